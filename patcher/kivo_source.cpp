@@ -1,0 +1,135 @@
+// The voice's life: how it is put together, and how it plays a block.
+
+#include "kivo_source.h"
+
+#include "modules/grain/grains.h"
+#include "modules/grain/pitch.h"
+#include "modules/grain/position.h"
+#include "modules/grain/shape.h"
+#include "modules/grain/size.h"
+#include "modules/grain/variation.h"
+#include "modules/modulation/amp.h"
+#include "modules/modulation/envelope.h"
+#include "modules/modulation/filter.h"
+#include "modules/modulation/lfo.h"
+
+namespace KIVO {
+
+using namespace voice;
+
+namespace {
+
+constexpr ParameterSpec kParameters[] = {kNotePress, kNoteSlide, kNotePB};
+
+}  // namespace
+
+kivomatic::kivomatic() : TablePatcher("", kParameters, kNumVoiceInputs, kNumVoiceOutputs) {}
+
+void kivomatic::initialize() {
+    createDataRefs();
+    setState();
+    wireModules();
+    initializeObjects();
+    allocateDataRefs();
+    startup();
+}
+
+void kivomatic::setState() {
+    modules_[Amp] = std::make_unique<KIVOSubpatcher_29>();
+    modules_[Env1] = std::make_unique<KIVOSubpatcher_30>("Env1", EnvelopeModule::Tail::TwiceAsFast);
+    modules_[Filter] = std::make_unique<KIVOSubpatcher_31>();
+    modules_[Env2] = std::make_unique<KIVOSubpatcher_32>("Env2", EnvelopeModule::Tail::Plain);
+    modules_[Grains] = std::make_unique<KIVOSubpatcher_33>();
+    modules_[Pitch] = std::make_unique<KIVOSubpatcher_34>();
+    modules_[LFO] = std::make_unique<KIVOSubpatcher_35>();
+    modules_[Position] = std::make_unique<KIVOSubpatcher_36>();
+    modules_[Size] = std::make_unique<KIVOSubpatcher_37>();
+    modules_[Shape] = std::make_unique<KIVOSubpatcher_38>();
+    modules_[Variation] = std::make_unique<KIVOSubpatcher_39>();
+
+    for (const auto& module : modules_) {
+        module->linkEngineAndParent(getEngine(), this);
+        module->initialize();
+        module->assignParameterOffset(getParameterOffset(module.get()));
+        adoptParameters(*module);
+    }
+}
+
+void kivomatic::wireModules() {
+    const auto signalOf = [this](Wire wire) { return &signals_[wire]; };
+    for (size_t turn = 0; turn < playingOrder_.size(); ++turn) {
+        const Step& step = kRouting[turn];
+        WiredModule& wired = playingOrder_[turn];
+        wired.module = modules_[step.module].get();
+        std::transform(step.inputs.begin(), step.inputs.end(), wired.in.signals.begin(), signalOf);
+        std::transform(step.outputs.begin(), step.outputs.end(), wired.out.signals.begin(), signalOf);
+    }
+}
+
+void kivomatic::initializeObjects() {
+    for (const auto& module : modules_) module->initializeObjects();
+}
+
+ParameterIndex kivomatic::getParameterOffset(const BaseInterface* module) const {
+    ParameterIndex offset = std::size(kParameters);
+    for (const auto& candidate : modules_) {
+        if (!candidate) break;
+        if (candidate.get() == module) return offset;
+        offset += candidate->getNumParameters();
+    }
+    return 0;
+}
+
+// Every parameter goes through its setter once, which clamps it and tells the host. The note controls come
+// last, so that the modules' copies end up equal to them.
+void kivomatic::startup() {
+    updateTime(getEngine()->getCurrentTime());
+    StartupQueue queue;
+    for (const auto& module : modules_) module->startup(queue);
+    getEngine()->scheduleClockEvent(this, kStartupClock, currentTime());
+    for (size_t row = 0; row < std::size(kParameters); ++row) queue.push(row, 0);
+
+    queue.sort();
+    for (ParameterIndex index : queue.startupParameterIndices) {
+        getEngine()->scheduleParameterChange(index, getParameterValue(index), 0);
+    }
+}
+
+void kivomatic::prepareToProcess(double sampleRate, size_t maxBlockSize, bool force) {
+    if (force || sampleRate != getSampleRate() || maxBlockSize != getMaxBlockSize())
+        transport_.prepare(maxBlockSize);
+    TablePatcher::prepareToProcess(sampleRate, maxBlockSize, force);
+    for (const auto& module : modules_) module->prepareToProcess(sampleRate, maxBlockSize, force);
+}
+
+void kivomatic::process(const double* const* inputs, size_t numInputs, double* const* outputs,
+                        size_t numOutputs, size_t frames) {
+    updateTime(getEngine()->getCurrentTime());
+    const std::span<Signal> wires = signals_;
+    processInPasses({{inputs, numInputs}, {outputs, numOutputs}, frames}, wires.subspan(TriggerIn),
+                    wires.subspan(OutL));
+    for (const auto& module : modules_) module->finishBlock(currentTime(), frames);
+    globaltransport_finishBlock();
+}
+
+// The ports are wires of the voice, to which the modules are connected already.
+void kivomatic::perform(const Inputs& /*in*/, const Outputs& /*out*/, size_t frames) {
+    for (const WiredModule& wired : playingOrder_) {
+        if (wired.module == modules_[Shape].get()) {
+            signals_[LFOModLPlusTrigger].compute(
+                frames, [&](auto i) { return signals_[LFOModL][i] + signals_[TriggerIn][i]; });
+        }
+        wired.module->perform(wired.in, wired.out, frames);
+    }
+}
+
+PatcherInterface* createkivomatic() {
+    return new kivomatic;
+}
+
+}  // namespace KIVO
+
+KIVO::PatcherFactory GetPatcherFactoryFunction(KIVO::PlatformInterface* platform) {
+    KIVO::Platform::instance() = platform;
+    return &KIVO::createkivomatic;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// Guarded access to sample memory: a read outside a buffer gives 0 and a write outside it is dropped. NaN
+// is outside every buffer.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "data/data_view.h"
+#include "modules/pass_signal.h"
+#include "modules/vector_math.h"
+
+namespace KIVO::voice {
+
+/// Gives the view's reference one channel of at least `frames` frames.
+inline void allocateMono(Float64Buffer& view, size_t frames, double sampleRate) {
+    view.request(frames, 1);
+    view.setSampleRate(sampleRate);
+    view.allocateIfNeeded();
+}
+
+template <class Buffer>
+bool holdsFrame(const Buffer& view, double index) {
+    return index >= 0 && index < static_cast<double>(view.frames);
+}
+
+/// Channel 0 at the frame `index`, truncated.
+inline double peek_default(const Float64Buffer& view, double index) {
+    return holdsFrame(view, index) && view.data ? view.data[static_cast<size_t>(index) * view.channels] : 0;
+}
+
+/// Writes channel 0 at the frame `index`, truncated, and marks the reference touched.
+template <class Sample>
+void poke_default(InterleavedAudioBuffer<Sample, DataRef>& view, double value, double index) {
+    if (!holdsFrame(view, index)) return;
+    if (view.data) view.data[static_cast<size_t>(index) * view.channels] = static_cast<Sample>(value);
+    view.dataRef->touched = true;
+}
+
+/// One channel of a sound, for the length of a pass.
+struct SoundChannel {
+    /// Frames are counted in 32 bits, which is twelve hours at 48 kHz; what lies beyond is not played.
+    static constexpr size_t kMaxFrames = std::numeric_limits<int32_t>::max();
+
+    SoundChannel(const Float32Buffer& view, size_t channel)
+        : samples(view.data && view.frames > 0 && channel < view.channels ? view.data + channel : nullptr),
+          stride(view.channels),
+          frames(static_cast<double>(std::min(view.frames, kMaxFrames))),
+          perFrame(safeDivide(1, frames)) {}
+
+    const float* samples;  ///< null when there are none
+    size_t stride;
+    double frames;
+    double perFrame;  ///< one frame as a fraction of the sound; 0 when there are none
+};
+
+/// The sound at each of the phases, interpolated linearly: 0 is its first frame and 1 its last. For one
+/// frame more it leads back to the first, and outside that it is silent.
+inline void sample_default(const SoundChannel& sound, const Samples& phases, Samples& out, size_t count) {
+    const float* const samples = sound.samples;
+    if (!samples) return static_cast<void>(std::fill_n(out.begin(), count, 0));
+
+    const size_t stride = sound.stride;
+    const double frames = sound.frames;
+    const auto last = static_cast<int32_t>(frames) - 1;
+    VOICE_INDEPENDENT_ROUNDS
+    for (size_t i = 0; i < count; ++i) {
+        const double position = phases[i] * (frames - 1);
+        const bool inside = (position >= 0) & (position < frames);
+        const auto frame = static_cast<int32_t>(inside ? position : 0);
+        const int32_t next = frame < last ? frame + 1 : 0;
+        const double here = samples[frame * stride], there = samples[next * stride];
+        const double value = here + (there - here) * (position - frame);
+        out[i] = inside ? value : 0;
+    }
+}
+
+}  // namespace KIVO::voice

@@ -1,0 +1,82 @@
+#include "modules/grain/overlap_player.h"
+
+#include <algorithm>
+
+namespace KIVO::voice {
+namespace {
+
+/// From 0.03 at shape 0 through 1 at shape 0.5 to 32 at shape 1.
+double windowExponent(double shape) {
+    const double base = 9.9 * shape / (10 - 9 * shape) + 0.1;
+    return finiteOr(base * std::sqrt(base), 0);
+}
+
+/// A half sine whose peak lies where ramp ^ exponent is 0.5.
+double window(double ramp, double exponent) {
+    return halfSine(ramp > 0 ? exponential(exponent * logarithm(ramp)) : 0);
+}
+
+}  // namespace
+
+VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, Samples& out) {
+    std::array<Path, 2> paths;
+    trace(side, paths);
+
+    Signal exponent;
+    exponent.compute(side.frames, [&](auto i) { return windowExponent(side.shape[i]); });
+    std::fill_n(out.begin(), side.frames, 0);
+    for (size_t head = 0; head < paths.size(); ++head) {
+        const Path& path = paths[head];
+        alignas(64) Samples sound, windows;
+        sample_default(side.sound, path.phase, sound, side.frames);
+        for (size_t i = 0; i < side.frames; ++i) windows[i] = window(path.ramp[i], exponent[i]);
+        for (size_t i = 0; i < side.frames; ++i) out[i] += sound[i] * windows[i] * path.gain[i];
+
+        if (side.display.isDue()) {
+            const size_t at = side.display.frame();
+            side.display.show(head, path.phase[at] + side.step[at] * side.sound.perFrame, windows[at]);
+        }
+    }
+}
+
+/// Moves the heads through the pass, in runs from one restart to the next.
+void OverlapPlayer::trace(const GrainSide& side, std::array<Path, 2>& paths) {
+    const size_t frames = side.frames;
+    const double perFrame = side.sound.perFrame;
+    for (size_t i = 0; i < frames;) {
+        restartHeads(side, i);
+        std::array<Head, 2> heads = heads_;
+        const double inverseSize = inverseSize_;
+        do {
+            const double step = side.step[i];
+            for (size_t n = 0; n < heads.size(); ++n) {
+                paths[n].ramp[i] = heads[n].ramp;
+                paths[n].phase[i] = heads[n].start + heads[n].offset;
+                paths[n].gain[i] = heads[n].gain;
+                heads[n].offset += step * perFrame;
+                heads[n].ramp += std::abs(step) * inverseSize;
+            }
+        } while (++i < frames && !(side.trigger[i] > 0 || heads[0].ramp >= 1 || heads[1].ramp >= 1));
+        heads_ = heads;
+    }
+}
+
+void OverlapPlayer::restartHeads(const GrainSide& side, size_t frame) {
+    if (side.trigger[frame] > 0) {
+        heads_[0].ramp = 1;
+        heads_[1] = {.ramp = 0.5, .start = side.position[frame], .offset = 0, .gain = heads_[1].gain};
+    }
+    for (Head& head : heads_) {
+        if (head.ramp >= 1) {
+            head = {.ramp = 0, .start = side.position[frame], .offset = 0, .gain = side.newLevel(frame)};
+            inverseSize_ = safeDivide(1, side.size[frame] * side.sound.frames);
+        }
+    }
+}
+
+void OverlapPlayer::recover() {
+    for (Head& head : heads_) resetIfNotFinite(head.ramp, head.start, head.offset);
+    resetIfNotFinite(inverseSize_);
+}
+
+}  // namespace KIVO::voice

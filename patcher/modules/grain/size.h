@@ -1,0 +1,22 @@
+#pragma once
+
+#include "modules/module.h"
+#include "modules/random.h"
+
+namespace KIVO::voice {
+
+/// The grain length of each side, as a fraction of the sound.
+class SizeModule : public Module {
+public:
+    SizeModule();
+
+    void initializeObjects() override { seedAfresh(generator_); }
+    void perform(const Inputs& in, const Outputs& out, size_t frames) override { render(in, out, frames); }
+
+private:
+    void render(const Inputs& in, const Outputs& out, size_t frames);
+
+    Xoshiro256 generator_;
+};
+
+}  // namespace KIVO::voice

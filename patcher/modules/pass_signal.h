@@ -1,0 +1,119 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "modules/vectorised.h"
+
+namespace KIVO::voice {
+
+/// A block is played in passes of at most this many frames, so that all signals stay in the nearest cache
+/// and a voice's memory does not depend on the block size.
+inline constexpr size_t kPassFrames = 64;
+
+using Samples = std::array<double, kPassFrames>;
+
+/// The samples of one signal for one pass, and whether they are all the same ("steady").
+///
+/// A module writes a signal as a formula of other signals at a frame `i`:
+///
+///     gain.compute(frames, [&](auto i) { return decibelsToGain(level + lfo.times(depth, i)); });
+///
+/// The formula is first tried with a `Probe` for `i`, which notes whether all that it reads is steady. If
+/// so, that one result is the whole signal; if not, the formula runs in a loop that vectorises. Formulas
+/// must therefore have no side effects.
+class Signal {
+public:
+    /// Reads as frame 0, and clears `steady` when the signal that it reads is not.
+    struct Probe {
+        bool& steady;
+    };
+
+    double operator[](size_t frame) const { return samples_[frame]; }
+    double operator[](Probe probe) const {
+        probe.steady &= steady_;
+        return samples_[0];
+    }
+
+    /// The sample times a modulation depth. At depth 0 a finite signal counts as steady, which is how
+    /// modulation that is switched off comes to cost nothing.
+    double times(double depth, size_t frame) const { return samples_[frame] * depth; }
+    double times(double depth, Probe probe) const {
+        probe.steady = probe.steady && (steady_ || (depth == 0 && isFinite()));
+        return samples_[0] * depth;
+    }
+
+    bool isSteady() const { return steady_; }
+
+    /// Makes every sample `value`.
+    void hold(size_t frames, double value);
+
+    /// Makes sample i `formula(i)`.
+    template <class Formula>
+    void compute(size_t frames, Formula formula);
+
+    /// Makes sample i `step(sample before, i)`. `state` carries the last sample from pass to pass.
+    template <class Step>
+    void follow(size_t frames, double& state, Step step);
+
+    /// For loops with a state of their own, which must write all `frames` samples.
+    Samples& overwrite(size_t frames);
+
+    void load(const double* source, size_t frames);
+    void store(double* destination, size_t frames) const;
+
+private:
+    bool isFinite() const {
+        if (!finite_) finite_ = allFinite();
+        return *finite_;
+    }
+    bool allFinite() const;
+
+    alignas(64) Samples samples_;  // not cleared: most signals are locals that are written at once
+    size_t frames_ = 0;
+    bool steady_ = false;
+    mutable std::optional<bool> finite_;
+};
+
+inline void Signal::hold(size_t frames, double value) {
+    const bool holdsIt = steady_ && frames <= frames_ &&
+                         std::bit_cast<uint64_t>(samples_[0]) == std::bit_cast<uint64_t>(value);
+    if (holdsIt) return;
+    std::fill_n(overwrite(frames).begin(), frames, value);
+    steady_ = true;
+}
+
+template <class Formula>
+void Signal::compute(size_t frames, Formula formula) {
+    bool steady = true;
+    const double first = formula(Probe{steady});
+    if (steady) return hold(frames, first);
+
+    VOICE_INDEPENDENT_ROUNDS
+    for (size_t i = 0; i < frames; ++i) samples_[i] = formula(i);
+    overwrite(frames);
+}
+
+template <class Step>
+void Signal::follow(size_t frames, double& state, Step step) {
+    bool steady = true;
+    double sample = state;
+    if (step(sample, Probe{steady}) == sample && steady) return hold(frames, sample);
+
+    for (size_t i = 0; i < frames; ++i) samples_[i] = sample = step(sample, i);
+    overwrite(frames);
+    state = sample;
+}
+
+inline Samples& Signal::overwrite(size_t frames) {
+    frames_ = frames;
+    steady_ = false;
+    finite_.reset();
+    return samples_;
+}
+
+}  // namespace KIVO::voice

@@ -1,0 +1,20 @@
+#pragma once
+
+/// Marks the definition of a signal path. It is compiled, with all that it calls, for AVX-512, for AVX2 and
+/// for plain x86-64, and the loader picks the best that the processor has.
+///
+/// Each sanitizer build keeps a smaller set, so that the tests run every variant on a machine that has all.
+#if defined(__clang__)
+#define VOICE_VECTORISED
+#elif defined(__SANITIZE_ADDRESS__)
+#define VOICE_VECTORISED [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#else
+#define VOICE_VECTORISED [[gnu::target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), gnu::flatten]]
+#endif
+
+/// Stands before a loop whose rounds do not depend on each other, whatever its pointers might overlap.
+#if defined(__clang__)
+#define VOICE_INDEPENDENT_ROUNDS
+#else
+#define VOICE_INDEPENDENT_ROUNDS _Pragma("GCC ivdep")
+#endif

@@ -1,0 +1,57 @@
+// What the voice adds to its parameter table: reports to the engine, the note controls and presets.
+
+#include <string_view>
+
+#include "kivo_source.h"
+#include "state/patcher_state_interface.h"
+
+namespace KIVO {
+
+using namespace voice;
+
+namespace {
+
+constexpr const char* kModulesKey = "__sps";
+
+constexpr ModuleSlot kNoteControlOrder[] = {Variation, LFO,      Env2,   Env1, Amp,
+                                            Pitch,     Position, Filter, Size, Shape};
+
+}  // namespace
+
+void kivomatic::sendParameter(ParameterIndex index, bool ignoreValue) {
+    getEngine()->notifyParameterValueChanged(index, ignoreValue ? 0 : getParameterValue(index), ignoreValue);
+}
+
+// The voice's own rows are the note controls. Each also sets its namesakes in the modules.
+void kivomatic::param_value_set(size_t row, double value) {
+    TablePatcher::param_value_set(row, value);
+    const std::string_view name = getParameterName(row);
+    for (ModuleSlot slot : kNoteControlOrder) {
+        Module& follower = module(slot);
+        for (size_t local = 0; local < follower.getNumParameters(); ++local) {
+            if (follower.getParameterName(local) == name)
+                follower.setParameterValue(local, getParameterValue(row), currentTime());
+        }
+    }
+}
+
+void kivomatic::getPreset(PatcherStateInterface& preset) {
+    preset.add("__presetid", "kivo");
+    TablePatcher::getPreset(preset);
+    for (const auto& module : modules_)
+        module->getPreset(preset.getSubState(kModulesKey).getSubState(module->name()));
+}
+
+// The note controls come first, so that a module's own entry wins over the copy that they pass on.
+void kivomatic::setPreset(Milliseconds time, PatcherStateInterface& preset) {
+    updateTime(time);
+    applyPreset(preset);
+    const PatcherStateInterface* modules = preset.findSubState(kModulesKey);
+    if (!modules) return;
+    for (const auto& module : modules_) {
+        if (const PatcherStateInterface* entries = modules->findSubState(module->name()))
+            module->applyPreset(*entries);
+    }
+}
+
+}  // namespace KIVO
