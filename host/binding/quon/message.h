@@ -1,0 +1,96 @@
+#pragma once
+
+#include <readerwriterqueue/readerwriterqueue.h>
+
+#include <string>
+#include <utility>
+
+#include "quon/object_base.h"
+#include "quon/threadsafe.h"
+#include "quon/waiting_list.h"
+
+namespace lumo::quon {
+
+/// How the host calls a message.
+using message_type = velm::type_code;
+
+/// A named handler of an object; `message` gives it a thread rule.
+///
+/// "integer" and "number" stand for the host's "int" and "float". Names that the host keeps for itself
+/// ("notify", "setup"...) always take direct calls. In a class tagged "multitouch" the mouse messages get
+/// the prefix "mt_".
+class message_base {
+public:
+    message_base(object_base& owner, const std::string& name, handler function, quon::description text = {},
+                 message_type type = velm::takes_list);
+    message_base(const message_base&) = delete;
+    message_base& operator=(const message_base&) = delete;
+    virtual ~message_base() = default;
+
+    /// [any] Gives the handler's result, or an empty list when the call was deferred or dropped.
+    /// `no_inlet` stands for the inlet through which the host's current message reached the box.
+    virtual atoms operator()(const atoms& list, int inlet_number = no_inlet) = 0;
+    virtual atoms operator()(const atom& value, int inlet_number = no_inlet) = 0;
+
+    symbol name() const { return name_; }
+    message_type type() const { return type_; }
+    const quon::description& description() const { return description_; }
+
+protected:
+    object_base& owner() const { return owner_; }
+    int resolve_inlet(int inlet_number) const;
+    atoms run(const atoms& list, int inlet_number) const { return handler_(list, inlet_number); }
+
+private:
+    object_base& owner_;
+    handler handler_;
+    message_type type_;
+    symbol name_;
+    quon::description description_;
+};
+
+template <threadsafe thread_rule = threadsafe::as_owner>
+class message;
+
+/// A message that runs on the thread that calls it, without locking or allocating.
+template <>
+class message<threadsafe::any_thread> : public message_base {
+public:
+    using message_base::message_base;
+
+    atoms operator()(const atoms& list, int inlet_number = no_inlet) override;
+    /// Passes the inlet number on as it is.
+    atoms operator()(const atom& value, int inlet_number = no_inlet) override;
+};
+
+/// One call that waits for the main thread.
+struct deferred_message {
+    waiting_list arguments;
+    int inlet_number = no_inlet;
+
+    using ring = moodycamel::ReaderWriterQueue<deferred_message>;
+
+    /// [main] Takes the oldest call out of the ring; false when none waits.
+    bool pop(ring& waiting) { return waiting.try_dequeue(*this); }
+};
+
+/// A message that runs on the main thread, unless its whole class is safe on any.
+///
+/// A call from another thread never waits: it is kept for the main thread, in order, and dropped when three
+/// are waiting already. Two other threads must not call one message at the same moment.
+template <>
+class message<threadsafe::as_owner> : public message_base {
+public:
+    using message_base::message_base;
+
+    atoms operator()(const atoms& list, int inlet_number = no_inlet) override;
+    atoms operator()(const atom& value, int inlet_number = no_inlet) override;
+
+private:
+    /// [main] Replays the oldest call of the message that the host hands back in place of a selector.
+    static velm::deferred_call defer_callback;
+
+    deferred_message::ring waiting_{2};  ///< Rounded up to four slots, of which one stays free.
+};
+
+}  // namespace lumo::quon
