@@ -4,6 +4,7 @@
 // is outside every buffer.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -40,17 +41,18 @@ void poke_default(InterleavedAudioBuffer<Sample, DataRef>& view, double value, d
 
 /// One channel of a sound, for the length of a pass.
 struct SoundChannel {
-    /// Frames are counted in 32 bits, which is twelve hours at 48 kHz; what lies beyond is not played.
-    static constexpr size_t kMaxFrames = std::numeric_limits<int32_t>::max();
+    /// Samples are counted in 32 bits: six hours of stereo at 48 kHz. What lies beyond is not played.
+    static constexpr size_t kMaxSamples = std::numeric_limits<int32_t>::max();
 
     SoundChannel(const Float32Buffer& view, size_t channel)
         : samples(view.data && view.frames > 0 && channel < view.channels ? view.data + channel : nullptr),
-          stride(view.channels),
-          frames(static_cast<double>(std::min(view.frames, kMaxFrames))),
+          stride(static_cast<int32_t>(view.channels)),
+          frames(
+              static_cast<double>(std::min(view.frames, kMaxSamples / std::max<size_t>(view.channels, 1)))),
           perFrame(safeDivide(1, frames)) {}
 
     const float* samples;  ///< null when there are none
-    size_t stride;
+    int32_t stride;
     double frames;
     double perFrame;  ///< one frame as a fraction of the sound; 0 when there are none
 };
@@ -61,18 +63,25 @@ inline void sample_default(const SoundChannel& sound, const Samples& phases, Sam
     const float* const samples = sound.samples;
     if (!samples) return static_cast<void>(std::fill_n(out.begin(), count, 0));
 
-    const size_t stride = sound.stride;
+    // The fetches have a loop of their own, which leaves the arithmetic before and after free to vectorise.
+    constexpr double kOutside = -0.5;
     const double frames = sound.frames;
-    const auto last = static_cast<int32_t>(frames) - 1;
-    VOICE_INDEPENDENT_ROUNDS
+    const int32_t stride = sound.stride, last = static_cast<int32_t>(frames) - 1;
+    alignas(64) std::array<int32_t, kPassFrames> here, next;
+    alignas(64) std::array<float, kPassFrames> between, from, to;
     for (size_t i = 0; i < count; ++i) {
         const double position = phases[i] * (frames - 1);
-        const bool inside = (position >= 0) & (position < frames);
-        const auto frame = static_cast<int32_t>(inside ? position : 0);
-        const int32_t next = frame < last ? frame + 1 : 0;
-        const double here = samples[frame * stride], there = samples[next * stride];
-        const double value = here + (there - here) * (position - frame);
-        out[i] = inside ? value : 0;
+        const double inside = (position >= 0) & (position < frames) ? position : kOutside;
+        const auto frame = static_cast<int32_t>(inside);
+        here[i] = frame * stride;
+        next[i] = frame < last ? here[i] + stride : 0;
+        between[i] = static_cast<float>(inside - frame);
+    }
+#pragma GCC unroll 4
+    for (size_t i = 0; i < count; ++i) from[i] = samples[here[i]], to[i] = samples[next[i]];
+    for (size_t i = 0; i < count; ++i) {
+        const float value = from[i] + (to[i] - from[i]) * between[i];
+        out[i] = between[i] < 0 ? 0 : value;
     }
 }
 

@@ -90,12 +90,12 @@ inline void Signal::hold(size_t frames, double value) {
 template <class Formula>
 void Signal::compute(size_t frames, Formula formula) {
     bool steady = true;
-    const double first = formula(Probe{steady});
-    if (steady) return hold(frames, first);
+    formula(Probe{steady});  // only the notes are used, so the compiler drops the arithmetic
+    if (steady) return hold(frames, formula(size_t{0}));
 
+    Samples& samples = overwrite(frames);
     VOICE_INDEPENDENT_ROUNDS
-    for (size_t i = 0; i < frames; ++i) samples_[i] = formula(i);
-    overwrite(frames);
+    for (size_t i = 0; i < frames; ++i) samples[i] = formula(i);
 }
 
 template <class Step>
@@ -104,12 +104,13 @@ void Signal::follow(size_t frames, double& state, Step step) {
     double sample = state;
     if (step(sample, Probe{steady}) == sample && steady) return hold(frames, sample);
 
-    for (size_t i = 0; i < frames; ++i) samples_[i] = sample = step(sample, i);
-    overwrite(frames);
+    Samples& samples = overwrite(frames);
+    for (size_t i = 0; i < frames; ++i) samples[i] = sample = step(sample, i);
     state = sample;
 }
 
 inline Samples& Signal::overwrite(size_t frames) {
+    if (frames == 0) __builtin_unreachable();
     frames_ = frames;
     steady_ = false;
     finite_.reset();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace KIVO::voice {
@@ -18,7 +19,7 @@ inline double clamp(double x, double low, double high) {
 }
 
 inline double finiteOr(double x, double fallback) {
-    return std::isfinite(x) ? x : fallback;
+    return std::abs(x) <= std::numeric_limits<double>::max() ? x : fallback;
 }
 
 /// Lets state that bad input has spoilt start again from 0.

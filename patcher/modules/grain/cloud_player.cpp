@@ -66,7 +66,6 @@ void CloudPlayer::lookAhead(const GrainSide& side, Outlook& outlook) const {
         const double step = side.step[i];
         outlook.travelled[i] = travelled;
         travelled += step;
-#pragma GCC unroll 1
         for (size_t g = 0; g < kLanes; ++g) {
             ramp[g] += (pitch[g] + step) * inverseSize[g];
             highest[g] = ramp[g] > highest[g] ? ramp[g] : highest[g];

@@ -41,10 +41,11 @@ SvfStage::Mix mixFor(const StageSettings& stage, double damping) {
     return {.input = 1, .band = 0, .low = 0};
 }
 
-/// The same at every sample rate.
-double smoothed(double before, double target) {
-    const double share = 0.02 * target;
-    return 0.98 * before + share;
+/// A one-pole smoother that is the same at every sample rate.
+void smooth(const Signal& target, double& state, Signal& out, size_t frames) {
+    Signal share;
+    share.compute(frames, [&](auto i) { return 0.02 * target[i]; });
+    out.follow(frames, state, [&](double before, auto i) { return 0.98 * before + share[i]; });
 }
 
 }  // namespace
@@ -87,16 +88,16 @@ void FilterModule::modulateCutoff(const Inputs& in, Stereo<Signal>& cutoff, size
                           p["pNoteSlideToFrequency"] * p["pNoteSlide"] +
                           p["pNotePitchBendToFrequency"] * p["pNotePB"];
 
-    Signal base, pitch, lfo;
-    base.follow(frames, basePitch_, [&](double before, auto) { return smoothed(before, target); });
+    Signal unsmoothed, base, pitch, lfo;
+    unsmoothed.hold(frames, target);
+    smooth(unsmoothed, basePitch_, base, frames);
     pitch.compute(frames, [&](auto i) {
         return in[kPitch].times(p["pKeyToFrequency"], i) + in[kVelocity].times(p["pVelocityToFrequency"], i) +
                base[i] + in[kEnv1].times(p["pEnv1ToFrequency"], i) +
                in[kEnv2].times(p["pEnv2ToFrequency"], i);
     });
     for (Side side : kSides) {
-        lfo.follow(frames, smoothedLfo_[side],
-                   [&](double before, auto i) { return smoothed(before, in[kLfo + side][i]); });
+        smooth(in[kLfo + side], smoothedLfo_[side], lfo, frames);
         cutoff[side].compute(
             frames, [&](auto i) { return noteToFrequency(lfo.times(p["pLFOToFrequency"], i) + pitch[i]); });
         lastCutoff_[side] = cutoff[side][frames - 1];

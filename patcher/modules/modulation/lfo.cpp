@@ -51,6 +51,10 @@ constexpr double kSine = 0, kTriangle = 1, kRising = 2, kFalling = 3, kSquare = 
 constexpr double kFinestStep = 0.000001;
 constexpr double kMiddleC = 60;
 
+bool isPeriodic(double shape) {
+    return shape <= kSquare && fraction(shape) == 0;
+}
+
 }  // namespace
 
 LfoModule::LfoModule() : Module("LFO", kParameters, kNumInputs, kNumOutputs) {}
@@ -75,8 +79,9 @@ VOICE_VECTORISED void LfoModule::kode_07_perform(const Inputs& in, const Outputs
     Stereo<Signal> wave;
     phaseIncrement(in, increment, frames);
     advancePhase(in, increment, phase, frames);
-    if (!periodicWave(phase, kLeft, wave[kLeft], frames) ||
-        !periodicWave(phase, kRight, wave[kRight], frames)) {
+    if (isPeriodic(p["pShape"])) {
+        for (Side side : kSides) periodicWave(phase, side, wave[side], frames);
+    } else {
         randomWave(phase, increment, wave, frames);
     }
     modulationDepth(in, depth, frames);
@@ -145,22 +150,18 @@ void LfoModule::advancePhase(const Inputs& in, const Signal& increment, Signal& 
     });
 }
 
-/// Answers false for the random shapes.
-bool LfoModule::periodicWave(const Signal& phase, Side side, Signal& wave, size_t frames) const {
+void LfoModule::periodicWave(const Signal& phase, Side side, Signal& wave, size_t frames) const {
     const auto p = operands<kParameters>();
     const double shape = p["pShape"], bottom = p["pTimeMode"] == kRatio ? -1 : 0;
     const double turn = side == kLeft ? 0 : 1, lead = side == kLeft ? p["pStereo"] : -p["pStereo"];
-    const double* cosineTable = sinusView_->data;
-    const auto play = [&](auto waveAt) {
-        wave.compute(frames, [&](auto i) { return waveAt(fraction(phase[i] + turn + lead)); });
-        return true;
-    };
-    if (shape == kSine) return play([&](double at) { return sineWave(cosineTable, at); });
-    if (shape == kTriangle) return play([&](double at) { return triangleWave(at); });
-    if (shape == kRising) return play([&](double at) { return risingRamp(at, bottom); });
-    if (shape == kFalling) return play([&](double at) { return fallingRamp(at, bottom); });
-    if (shape == kSquare) return play([&](double at) { return squareWave(at, bottom); });
-    return false;
+
+    Signal at;
+    at.compute(frames, [&](auto i) { return fraction(phase[i] + turn + lead); });
+    if (shape == kSine) sineWave(sinusView_->data, at, wave, frames);
+    if (shape == kTriangle) wave.compute(frames, [&](auto i) { return triangleWave(at[i]); });
+    if (shape == kRising) wave.compute(frames, [&](auto i) { return risingRamp(at[i], bottom); });
+    if (shape == kFalling) wave.compute(frames, [&](auto i) { return fallingRamp(at[i], bottom); });
+    if (shape == kSquare) wave.compute(frames, [&](auto i) { return squareWave(at[i], bottom); });
 }
 
 Stereo<double> LfoModule::RandomPair::next(double stereo) {

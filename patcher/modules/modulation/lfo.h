@@ -32,7 +32,7 @@ private:
     void rateOffset(const Inputs& in, Signal& semitones, size_t frames);
     void phaseIncrement(const Inputs& in, Signal& increment, size_t frames);
     void advancePhase(const Inputs& in, const Signal& increment, Signal& phase, size_t frames);
-    bool periodicWave(const Signal& phase, Side side, Signal& wave, size_t frames) const;
+    void periodicWave(const Signal& phase, Side side, Signal& wave, size_t frames) const;
     void randomWave(const Signal& phase, const Signal& increment, Stereo<Signal>& wave, size_t frames);
     void modulationDepth(const Inputs& in, Signal& depth, size_t frames) const;
 
