@@ -89,7 +89,7 @@ struct colour {
     double red, green, blue, alpha;
 };
 
-/// [main] One of the parameter system's named colours.
+/// [main] One of the named colours "background", "text" and "accent". Another name fails and gives black.
 VELM_API status object_parameter_color_get(void* owner, symbol* name, colour* result);
 /// [main] Makes a named colour the default of an attribute.
 VELM_API status class_parameter_register_default_color(velmclass* type, symbol* attribute, symbol* name);

@@ -52,7 +52,6 @@ namespace chain {
 
 /// [main] Sets the rate and the sizes, while audio is off.
 void configure(const AudioSettings& settings);
-const AudioSettings& settings();
 
 /// [main] Calls "dsp64" and then "dspstate" of every box. Audio must be off.
 void start();

@@ -50,6 +50,12 @@ using Owned = std::unique_ptr<Object, FreeObject>;
 /// One share of a dictionary.
 using Dictionary = Owned<velm::dictionary>;
 
+struct FreeQueueElement {
+    void operator()(velm::qelem* element) const { velm::qelem_free(element); }
+};
+
+using QueueElement = std::unique_ptr<velm::qelem, FreeQueueElement>;
+
 /// Atoms together with a share of each dictionary among them.
 struct OwnedAtoms {
     OwnedAtoms() = default;
