@@ -1,6 +1,6 @@
 #pragma once
 
-#include <type_traits>
+#include <concepts>
 #include <utility>
 #include <variant>
 
@@ -35,10 +35,8 @@ public:
 
     EventVariant() = default;
 
-    template <typename Event,
-              typename = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<Event>, EventVariant> &&
-                                          std::is_constructible_v<Kinds, Event>>>
-    EventVariant(Event&& event) : event_(std::forward<Event>(event)) {}
+    template <std::convertible_to<Kinds> Event>
+    EventVariant(Event event) : event_(std::move(event)) {}
 
     /// Calls the visitor with the event as its own kind.
     template <typename Visitor>

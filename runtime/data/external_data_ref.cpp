@@ -1,0 +1,48 @@
+#include "data/external_data_ref.h"
+
+#include "support/platform.h"
+
+namespace KIVO {
+
+ExternalDataInfo ExternalDataRef::getInfo() const {
+    return {dataRef_ ? dataRef_->type.type : DataType::Type::Untyped, getFile(), getTag()};
+}
+
+bool ExternalDataRef::accepts(DataType::Type type) const {
+    return type != DataType::Type::Untyped && type == dataRef().type.type;
+}
+
+void ExternalDataRef::updateDataRef(char* data, size_t bytes) {
+    DataRef& ref = dataRef();
+    giveBackMemory(data);
+    ref.borrow(data, bytes);
+}
+
+void ExternalDataRef::setFormat(const DataType& type) {
+    dataRef().type.channels = type.channels;
+    dataRef().type.samplerate = type.samplerate;
+}
+
+void ExternalDataRef::attach(DataRefIndex index, DataRef& ref) {
+    // The releaser came with the old memory and must never be shown the new patcher's own.
+    if (memory_ != ref.data) {
+        giveBackMemory(ref.data);
+        releaser_ = nullptr;
+    }
+    index_ = index;
+    dataRef_ = &ref;
+    file_ = ref.file ? ref.file : "";
+    tag_ = ref.tag ? ref.tag : "";
+}
+
+void ExternalDataRef::giveBackMemory(char* successor) {
+    char* const previous = std::exchange(memory_, successor);
+    if (releaser_ && previous && previous != successor) releaser_(getId(), previous);
+}
+
+DataRef& ExternalDataRef::dataRef() const {
+    if (!dataRef_) Platform::instance()->assertTrue(false, "_dataRef must be non null");
+    return *dataRef_;
+}
+
+}  // namespace KIVO

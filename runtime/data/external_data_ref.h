@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "data/data_ref.h"
+
+namespace KIVO {
+
+/// Gives memory that was handed in back to whoever supplied it, on the thread that lets it go.
+using ExternalDataReleaser = std::function<void(const char* id, char* memory)>;
+
+struct ExternalDataInfo {
+    DataType::Type type = DataType::Type::Untyped;
+    const char* file = nullptr;
+    const char* tag = nullptr;
+};
+
+/// The engine's mirror of a data reference that the host side fills. The host reads it from within its
+/// `ExternalDataHandler`; only the engine changes it.
+class ExternalDataRef {
+public:
+    explicit ExternalDataRef(std::string id) : id_(std::move(id)) {}
+
+    const char* getId() const { return id_.c_str(); }
+    /// Empty when the reference has none, as the tag is.
+    const char* getFile() const { return file_.c_str(); }
+    const char* getTag() const { return tag_.c_str(); }
+    /// The reference's index in its patcher.
+    DataRefIndex getIndex() const { return index_; }
+    ExternalDataInfo getInfo() const;
+
+    /// Null only while the engine rebuilds its mirrors.
+    const DataRef* getDataRef() const { return dataRef_; }
+    char* getData() const { return dataRef_ ? dataRef_->data : memory_; }
+    size_t getSizeInBytes() const { return dataRef().size; }
+    DataType getType() const { return dataRef().type; }
+    /// Whether the patcher wrote into the data during this block.
+    bool isTouched() const { return dataRef().touched; }
+    /// Whether the data is the runtime's own, which the next update or release frees. Otherwise it is
+    /// borrowed.
+    bool ownsData() const { return dataRef().allocated; }
+
+    /// Whether memory of this sample width can be bound.
+    bool accepts(DataType::Type type) const;
+
+    /// Borrows the memory, or none, and lets go of what the reference had.
+    void updateDataRef(char* data, size_t bytes);
+    /// Takes the channels and the rate. The sample width, which other threads read, is never written.
+    void setFormat(const DataType& type);
+    void setReleaser(ExternalDataReleaser releaser) { releaser_ = std::move(releaser); }
+    void clearTouched() { dataRef().touched = false; }
+
+    /// Mirrors a reference of a new patcher. Memory handed in for the old one is given back.
+    void attach(DataRefIndex index, DataRef& ref);
+    /// The patcher that had the reference is gone.
+    void detach() { dataRef_ = nullptr; }
+    /// Gives back the memory handed in, unless it is `successor`, which takes its place.
+    void giveBackMemory(char* successor);
+
+private:
+    DataRef& dataRef() const;
+
+    DataRefIndex index_ = -1;
+    DataRef* dataRef_ = nullptr;
+    std::string id_;
+    std::string file_;
+    std::string tag_;
+    char* memory_ = nullptr;  ///< What was last handed in.
+    ExternalDataReleaser releaser_;
+};
+
+}  // namespace KIVO

@@ -1,0 +1,98 @@
+#include "events/event_scheduler.h"
+
+#include <cmath>
+
+namespace KIVO {
+namespace {
+
+/// A large patcher's start-up values, a host's sets of them all, and room to spare.
+constexpr size_t kReservedEvents = 512;
+constexpr size_t kReservedFlushes = 32;
+
+const ClockEvent* asClock(const EventVariant& event, const EventTarget* target, ClockIndex clock) {
+    const auto* found = event.getIf<ClockEvent>();
+    return found && found->target == target && found->clock == clock ? found : nullptr;
+}
+
+}  // namespace
+
+EventScheduler::EventScheduler() {
+    future_.reserve(kReservedEvents);
+    due_.reserve(kReservedEvents);
+    flushed_.reserve(kReservedFlushes);
+}
+
+void EventScheduler::setSampleRate(double sampleRate) {
+    // With a duration that is not positive, a clock without delay would never let the pass end.
+    if (sampleRate > 0 && std::isfinite(sampleRate)) sampleDuration_ = 1000 / sampleRate;
+}
+
+void EventScheduler::schedule(EventVariant event) {
+    if (current_) {
+        if (auto* clock = event.getIf<ClockEvent>()) clock->time = spacedTime(*clock);
+        if (event.getTime() <= passEnd_) return due_.addEvent(std::move(event), next_);
+    }
+    future_.addEvent(std::move(event));
+}
+
+Milliseconds EventScheduler::spacedTime(const ClockEvent& event) const {
+    if (event.time - current_->getTime() >= sampleDuration_) return event.time;
+
+    // The events already dispatched were moved from, which leaves their times and clocks as they were.
+    for (size_t position = next_; position-- > 0;) {
+        const EventVariant& earlier = due_[position];
+        if (event.time - earlier.getTime() > sampleDuration_) break;
+        if (asClock(earlier, event.target, event.clock)) return earlier.getTime() + sampleDuration_;
+    }
+    return event.time;
+}
+
+void EventScheduler::flushClock(const EventTarget* target, ClockIndex clock, const double* value,
+                                const EventSender* sender) {
+    const size_t first = flushed_.size();
+    const ScopeExit pop([&] { flushed_.resize(first); });
+
+    const auto take = [&](const EventVariant& event) {
+        const ClockEvent* match = asClock(event, target, clock);
+        if (!match || (value && match->value != *value)) return false;
+        if (sender) flushed_.push_back(*match);
+        return true;
+    };
+    due_.removeIf(take, next_);
+    future_.removeIf(take);
+
+    if (!sender) return;
+    for (size_t i = first; i < flushed_.size(); ++i) sender->sendEvent(flushed_[i]);
+}
+
+void EventScheduler::deferEventsOf(const EventTarget* target, PatcherEventTarget* const* newTarget) {
+    due_.removeIf(
+        [&](const EventVariant& event) {
+            if (event.getEventTarget() != target) return false;
+            EventVariant deferred = event;
+            if (newTarget) deferred.setEventTarget(*newTarget);
+            future_.addEvent(std::move(deferred));
+            return true;
+        },
+        next_);
+}
+
+void EventScheduler::dropAddressedEvents() {
+    future_.removeIf([](const EventVariant& event) { return event.getEventTarget() != nullptr; });
+}
+
+void EventScheduler::beginPass(Milliseconds end) {
+    const size_t count = future_.upperBound(end);
+    due_.reserve(count);
+    for (size_t i = 0; i < count; ++i) due_.addEvent(std::move(future_[i]), i);
+    future_.dropFront(count);
+    passEnd_ = end;
+}
+
+void EventScheduler::endPass() {
+    while (next_ < due_.size()) future_.addEvent(std::move(due_[next_++]));
+    due_.clear();
+    next_ = 0;
+}
+
+}  // namespace KIVO

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "events/event_list.h"
+#include "events/event_sender.h"
+#include "events/event_variant.h"
+#include "support/scope_exit.h"
+
+namespace KIVO {
+
+/// The events on their way to the patcher. They wait in the future list until a pass reaches their time;
+/// the pass moves them to the due list and dispatches them in order, along with whatever their handlers
+/// schedule within its reach. Used only on the thread that runs the engine.
+class EventScheduler {
+public:
+    EventScheduler();
+
+    /// Sets the least distance between two firings of one clock within a pass: one sample.
+    void setSampleRate(double sampleRate);
+
+    /// During a pass, an event earlier than the one being dispatched comes right after it.
+    void schedule(EventVariant event);
+
+    /// For adding many events while no pass runs.
+    EventList<EventVariant>& futureList() { return future_; }
+
+    bool hasEventsDueBy(Milliseconds time) const {
+        return !future_.empty() && !(time < future_[0].getTime());
+    }
+
+    /// Hands every event due by `end` to `dispatch`; within a running pass it does nothing. When
+    /// `dispatch` throws, that event is spent and the rest wait for the next pass.
+    template <typename Dispatch>
+    void runPass(Milliseconds end, Dispatch dispatch);
+
+    /// The event being dispatched; null outside a pass.
+    const EventVariant* currentEvent() const { return current_; }
+
+    /// Removes a clock's pending events (only those with `*value`, if given), then fires them through
+    /// `sender`, if given.
+    void flushClock(const EventTarget* target, ClockIndex clock, const double* value,
+                    const EventSender* sender);
+
+    /// Takes the target's events out of the running pass and leaves them for the next, addressed to
+    /// `*newTarget` if that is given.
+    void deferEventsOf(const EventTarget* target, PatcherEventTarget* const* newTarget);
+
+    /// Forgets the events addressed to objects of a patcher that is about to go.
+    void dropAddressedEvents();
+
+private:
+    void beginPass(Milliseconds end);
+    void endPass();
+    Milliseconds spacedTime(const ClockEvent& event) const;
+
+    EventList<EventVariant> future_;
+    EventList<EventVariant> due_;
+    std::vector<ClockEvent> flushed_;  ///< A stack, since a flushed clock's handler may flush another.
+
+    const EventVariant* current_ = nullptr;
+    size_t next_ = 0;  ///< The position in the due list after the event being dispatched.
+    Milliseconds passEnd_ = 0;
+    Milliseconds sampleDuration_ = 0.02267573696;
+};
+
+template <typename Dispatch>
+void EventScheduler::runPass(Milliseconds end, Dispatch dispatch) {
+    if (current_ || !hasEventsDueBy(end)) return;
+    beginPass(end);
+    runAndFinish(
+        [&] {
+            while (next_ < due_.size()) {
+                // Moved out, because its handler may make the due list grow.
+                EventVariant event = std::move(due_[next_++]);
+                const ScopedValue<const EventVariant*> dispatching(current_, &event);
+                dispatch(event);
+            }
+        },
+        [&] { endPass(); });
+}
+
+}  // namespace KIVO
