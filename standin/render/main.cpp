@@ -1,0 +1,102 @@
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <list>
+#include <optional>
+
+#include "player.h"
+#include "preset_file.h"
+
+namespace render {
+namespace {
+
+/// Every file that is asked for. All are opened before the render and take their places after it.
+class Outputs {
+public:
+    /// Null for a file that is not asked for.
+    OutputFile* open(const std::optional<std::string>& name) {
+        if (!name) return nullptr;
+        OutputFile& added = files_.emplace_back(*name);
+        for (const OutputFile& other : files_) {
+            if (&other != &added && added.collidesWith(other)) added.fail("it is named for two outputs");
+        }
+        return &added;
+    }
+
+    void commit() {
+        for (OutputFile& file : files_) file.commit();
+    }
+
+private:
+    std::list<OutputFile> files_;
+};
+
+struct Summary {
+    double seconds;
+    double peak;
+    double secondsTaken;
+};
+
+Summary renderInto(OutputFile& file, Player& player, const Options& options) {
+    const std::unique_ptr<Controls> controls = makeControls(options);
+    Progress progress(controls->frames());
+    Recorder recorder(file, options.probe, options.rate, controls->frames());
+    player.play(*controls, recorder, progress);
+    recorder.finish();
+    return {static_cast<double>(controls->frames()) / options.rate, recorder.peak(),
+            progress.elapsedSeconds()};
+}
+
+void writeDisplay(OutputFile& file, const standin::Sound& display) {
+    WavWriter writer(file, {1, false, display.sampleRate, display.frames()});
+    writer.write(display.samples);
+    writer.finish();
+}
+
+void complain(const std::string& text) {
+    std::cerr << "velm-render: " << text << '\n';
+}
+
+void report(const std::string& name, const Summary& summary) {
+    if (!std::isfinite(summary.peak)) complain("warning: the output is not finite");
+    if (summary.peak == 0) {
+        complain("warning: the output is silent; the voice's start-up values are, so give --preset or --set");
+    }
+    std::printf("%s: %.3f s, peak %.4g (%.1f dBFS), %.1f times real time\n", name.c_str(), summary.seconds,
+                summary.peak, 20 * std::log10(summary.peak), summary.seconds / summary.secondsTaken);
+}
+
+void run(const Options& options) {
+    Player player(options);
+    Outputs outputs;
+    OutputFile* soundFile = outputs.open(options.output);
+    OutputFile* presetFile = outputs.open(options.savePreset);
+    OutputFile* displayFile = outputs.open(options.saveDisplay);
+
+    const Summary summary = soundFile ? renderInto(*soundFile, player, options) : Summary{};
+    if (displayFile) writeDisplay(*displayFile, player.display());
+    if (presetFile) writePreset(*presetFile, player.preset());
+    outputs.commit();
+
+    if (options.list) player.listParameters();
+    for (const standin::ConsoleLine& line : standin::takeConsoleLines()) complain("console: " + line.text);
+    if (options.output) report(*options.output, summary);
+}
+
+}  // namespace
+}  // namespace render
+
+int main(int count, char** words) {
+    // A file that outgrows the user's limit is then an error like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        if (const auto options = render::parseOptions(count, words)) render::run(*options);
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        render::complain(error.what());
+        return EXIT_FAILURE;
+    }
+}

@@ -1,0 +1,101 @@
+#include "player.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "default_sound.h"
+#include "preset_file.h"
+
+namespace render {
+namespace {
+
+constexpr const char* kPlugin = "quib_mono_24~";
+constexpr long kDisplayFrames = 66;
+/// Longer than the plug-in takes to report a change.
+constexpr double kSettlingMilliseconds = 100;
+
+standin::Box makeBox(standin::Host& host, const Options& options) {
+    host.configureAudio({options.rate, options.block});
+    host.loadPlugin(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "package", kPlugin);
+    return host.makeBox(kPlugin);
+}
+
+/// The visible attributes that hold a number, in the order of their names.
+std::vector<std::string> parameterIds() {
+    const standin::ClassInfo type = standin::describeClass(kPlugin).value_or(standin::ClassInfo{});
+    std::vector<std::string> ids;
+    for (const auto& [name, attribute] : type.attributes) {
+        if (attribute.type != "symbol" && !(attribute.flags & lumo::velm::attribute_hidden))
+            ids.push_back(name);
+    }
+    return ids;
+}
+
+}  // namespace
+
+Player::Player(const Options& options)
+    : options_(options),
+      host_({options.edition}),
+      box_(makeBox(host_, options)),
+      parameters_(parameterIds()) {
+    for (const Setting& setting : options.settings) {
+        if (!std::binary_search(parameters_.begin(), parameters_.end(), setting.id)) {
+            throw std::runtime_error("--set " + setting.id + ": no such parameter; see --list");
+        }
+    }
+    if (options.preset) box_.setValue(readPreset(*options.preset).get());
+    bindSound();
+    if (options.saveDisplay) {
+        display_.assign({std::vector<float>(kDisplayFrames), 1, options.rate});
+        box_.set("ZephViz", {kDisplayBuffer});
+    }
+    applySettingsUpTo(0);
+}
+
+void Player::play(Controls& controls, Recorder& recorder, Progress& progress) {
+    host_.startAudio({options_.rate, options_.block});
+    Inlets inlets;
+    Outlets outlets;
+    for (size_t i = 0; i < inlets.size(); ++i) inlets[i] = box_.input(i).data();
+    for (size_t i = 0; i < outlets.size(); ++i) outlets[i] = box_.output(i).data();
+
+    const long total = controls.frames();
+    for (long frame = 0; frame < total; frame += options_.block) {
+        const long frames = std::min(options_.block, total - frame);
+        progress.reach(frame);
+        applySettingsUpTo(static_cast<double>(frame) / options_.rate);
+        controls.next(inlets, frames);
+        host_.processBlock(frames);
+        recorder.add(outlets, frames);
+    }
+    host_.stopAudio();
+}
+
+void Player::listParameters() {
+    host_.advance(kSettlingMilliseconds);
+    for (const std::string& id : parameters_) {
+        char digits[32];
+        const char* end =
+            std::to_chars(digits, std::end(digits), box_.number(id), std::chars_format::general).ptr;
+        std::cout << id << '=' << std::string_view(digits, end - digits) << '\n';
+    }
+}
+
+void Player::bindSound() {
+    standin::Sound sound = options_.sound ? standin::readSound(*options_.sound) : defaultSound();
+    for (const char* id : {"Grains/pFileSR", "Position/pFileSR"}) box_.set(id, {sound.sampleRate});
+    sound_.assign(std::move(sound));
+    box_.set("SoundFile", {kSoundBuffer});
+}
+
+void Player::applySettingsUpTo(double seconds) {
+    const std::vector<Setting>& settings = options_.settings;
+    for (; nextSetting_ < settings.size() && settings[nextSetting_].seconds <= seconds; ++nextSetting_) {
+        box_.set(settings[nextSetting_].id, {settings[nextSetting_].value});
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,66 @@
+#include "recorder.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace render {
+namespace {
+
+constexpr long kFramesPerWrite = 16384;
+
+template <size_t Channels, class Sample>
+void interleave(const Outlets& outlets, long first, long frames, Sample* samples) {
+    for (long frame = 0; frame < frames; ++frame) {
+        for (size_t channel = 0; channel < Channels; ++channel) {
+            samples[frame * Channels + channel] = static_cast<Sample>(outlets[channel][first + frame]);
+        }
+    }
+}
+
+std::int32_t largestMagnitudeBits(std::span<const float> samples) {
+    std::int32_t largest = 0;
+    for (const float sample : samples)
+        largest = std::max(largest, std::bit_cast<std::int32_t>(sample) & INT32_MAX);
+    return largest;
+}
+
+}  // namespace
+
+Recorder::Recorder(OutputFile& file, bool probe, double rate, long frames)
+    : probe_(probe),
+      writer_(file, {probe ? 3 : 2, probe, rate, frames}),
+      stereo_(2 * kFramesPerWrite),
+      all_(probe ? 3 * kFramesPerWrite : 0) {}
+
+void Recorder::add(const Outlets& outlets, long frames) {
+    for (long first = 0; first < frames;) {
+        const long count = std::min(frames - first, kFramesPerWrite - gathered_);
+        interleave<2>(outlets, first, count, &stereo_[2 * gathered_]);
+        if (probe_) interleave<3>(outlets, first, count, &all_[3 * gathered_]);
+        first += count;
+        gathered_ += count;
+        if (gathered_ == kFramesPerWrite) flush();
+    }
+}
+
+void Recorder::finish() {
+    flush();
+    writer_.finish();
+}
+
+float Recorder::peak() const {
+    return std::bit_cast<float>(peakBits_);
+}
+
+void Recorder::flush() {
+    const std::span<const float> stereo(stereo_.data(), 2 * gathered_);
+    peakBits_ = std::max(peakBits_, largestMagnitudeBits(stereo));
+    if (probe_) {
+        writer_.write(std::span<const double>(all_.data(), 3 * gathered_));
+    } else {
+        writer_.write(stereo);
+    }
+    gathered_ = 0;
+}
+
+}  // namespace render
