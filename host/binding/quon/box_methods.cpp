@@ -36,8 +36,7 @@ velm::status wrapper_method_setvalueof(void* block, long count, const velm::atom
     return velm::object_attr_setvalueof(block, k_sym_value, count, array);
 }
 
-/// The preset buffer takes over the dictionaries among the values that it is given; the rest are ours to
-/// free.
+/// The preset buffer takes over the dictionaries that it is given; those cut off are ours to free.
 void free_dictionaries(const atoms& values) {
     for (const atom& value : values) {
         if (value.is_dictionary()) velm::object_free(value.as_object());

@@ -32,8 +32,7 @@ public:
 
     /// [any] In Hz: that of the latest "dsp64", or the host's at construction.
     double sample_rate() const { return sample_rate_; }
-    /// [any] The most frames of a block: that of the latest "dsp64", or the host's block size at
-    /// construction.
+    /// [any] The most frames of a block, as the latest "dsp64" said; until then the host's block size.
     int vector_size() const { return vector_size_; }
 
     /// [any] Called by "dsp64".
