@@ -8,18 +8,21 @@ namespace {
 
 using Queue = std::unique_ptr<EventQueueBase<EventVariant>>;
 
-/// Room for a report of every start-up value of a large patcher and of a whole preset in one block, so
-/// that the audio thread need not grow a queue. The single-producer queue keeps one slot in 512 free.
-constexpr size_t kQueueRoom = 511;
+/// Shared by all producing threads, each of which takes its room in blocks of 32.
+constexpr size_t kIncomingRoom = 512;
+
+/// A large patcher's first block may report its start-up values, a preset, and a set and a touch of every
+/// parameter. That must fit, since it is the audio thread that would have to grow the queue.
+constexpr size_t kOutgoingRoom = 1023;
 
 std::shared_ptr<ParameterEventInterfaceImpl> makeImpl(Engine& engine, EventHandler* handler,
                                                       bool concurrent) {
-    Queue incoming = concurrent ? Queue(make_unique<MultiProducerQueue<EventVariant>>(kQueueRoom))
+    Queue incoming = concurrent ? Queue(make_unique<MultiProducerQueue<EventVariant>>(kIncomingRoom))
                                 : Queue(make_unique<SingleProducerQueue<EventVariant>>());
 
     // The engine is the only producer of reports, though not always on the same thread. A multi-producer
     // queue would give each of those threads a lane, and let a stale value overtake a fresh one.
-    Queue outgoing = handler ? make_unique<SingleProducerQueue<EventVariant>>(kQueueRoom) : nullptr;
+    Queue outgoing = handler ? make_unique<SingleProducerQueue<EventVariant>>(kOutgoingRoom) : nullptr;
 
     if (handler && !concurrent) {
         return std::make_shared<ParameterInterfaceAsyncImpl<ShadowValue>>(

@@ -1,0 +1,153 @@
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "rig.h"
+
+namespace KIVO {
+namespace {
+
+using Block = Rig;
+using Dispatch = Rig;
+using Signal = std::array<double, 2>;
+
+TEST_F(Block, MovesTheTimeByItsLengthUnlessTheRateIsZero) {
+    core.prepareToProcess(48000, 64);
+    for (int i = 0; i < 10; ++i) run(64);
+    EXPECT_NEAR(core.getCurrentTime(), 100 + 40.0 / 3, 1e-9);
+
+    core.prepareToProcess(0, 64);
+    core.setCurrentTime(7);
+    core.scheduleEvent(TempoEvent{8, 120});
+    run(64);
+    EXPECT_EQ(core.getCurrentTime(), 7);
+    EXPECT_THAT(patcher->takeLog(), IsEmpty());
+}
+
+TEST_F(Block, GivesThePatcherOnlyItsOwnChannelsAndClearsTheRest) {
+    Signal signals[] = {{9, 9}, {9, 9}, {9, 9}};
+    double* pointers[] = {signals[0].data(), signals[1].data(), signals[2].data()};
+    Lines counts;
+    patcher->onProcess = [&](size_t inputs, size_t outputs) { counts.push_back(joinWords(inputs, outputs)); };
+
+    core.setParameterValue(0, 0.5);
+    core.process(pointers, 1, pointers, 3, 2);
+    EXPECT_THAT(signals, ElementsAre(Signal{0.5, 0.5}, Signal{0.5, 0.5}, Signal{0, 0}));
+    core.process(pointers, 3, pointers, 1, 2);
+    EXPECT_THAT(counts, ElementsAre("1 2", "2 1"));
+}
+
+TEST_F(Block, OfTheWrongSizeForAFixedPatcherIsSilentAndLeavesEventsWaiting) {
+    patcher->fixedVectorSize = true;
+    Signal signal{9, 9};
+    double* output = signal.data();
+    core.setParameterValue(0, 0.5, 101);
+    core.process(nullptr, 0, &output, 1, 2);
+    EXPECT_EQ(signal, (Signal{0, 0}));
+    EXPECT_THAT(patcher->takeLog(), IsEmpty());
+    run(10);
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("parameter 0 0.5 @ 102"));
+}
+
+TEST_F(Block, TakesMidiInAndCollectsMidiOut) {
+    MidiEventList input;
+    MidiEventList output;
+    input.addEvent(MidiEvent(103, 1, 0x90, 60, 100));
+    patcher->onProcess = [&](size_t, size_t) { engine().sendMidiEvent(0, 0xC0, 5, 0, 0); };
+    core.process(nullptr, 0, nullptr, 0, 10, &input, &output);
+    run();
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("midi 1 3 144 60 100 @ 103"));
+    ASSERT_EQ(output.size(), 1U);
+    EXPECT_EQ(output[0].time, 100);
+}
+
+TEST_F(Dispatch, GoesInTimeOrderUpToAndIncludingTheEndOfTheBlock) {
+    const double times[] = {110.001, 110, 105, 0, 105, std::nan("")};
+    for (int serial = 0; const double time : times)
+        core.scheduleEvent(TempoEvent{time, static_cast<double>(serial++)});
+    run();
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("tempo 3 @ 100", "tempo 5 @ 100", "tempo 2 @ 105",
+                                                "tempo 4 @ 105", "tempo 1 @ 110"));
+    core.setCurrentTime(200);
+    run();
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("tempo 0 @ 200"));
+}
+
+TEST_F(Dispatch, TurnsEachKindIntoItsCall) {
+    core.sendMessage(1, 2, 0);
+    core.sendMessage(1, 0.5, 2, 0);
+    core.sendMessage(1, std::make_unique<listbase<double>>(listbase<double>{7, 8}), 2, 0);
+    const EventVariant events[] = {
+        MessageEvent{.type = MessageEvent::Type::List},
+        TransportEvent{0, TransportState::Running},
+        BeatTimeEvent{0, 2.5},
+        TimeSignatureEvent{0, 7, 8},
+        DataRefEvent{.index = 2},
+        EmptyEvent{},
+        UniversalEvent{},
+        DataRefEvent{.type = DataRefEvent::Type{2}},
+        MessageEvent{.type = MessageEvent::Type{3}},
+        PresetEvent{.type = PresetEvent::Type::Set},
+        PresetEvent{.type = PresetEvent::Type::Get},
+    };
+    for (const EventVariant& event : events) core.scheduleEvent(event);
+    run();
+    EXPECT_THAT(
+        patcher->takeLog(),
+        ElementsAre("bang 1 2 @ 100", "number 1 2 0.5 @ 100", "list 1 2 of 2 @ 100", "list 0 0 of 0 @ 100",
+                    "transport 1 @ 100", "beat 2.5 @ 100", "signature 7 8 @ 100", "view 2 @ 100"));
+}
+
+TEST_F(Dispatch, GoesToTheEventsTarget) {
+    TestPatcher module;
+    core.scheduleEvent(MessageEvent{.target = &module});
+    core.scheduleEvent(ClockEvent{.clock = 4, .target = &module});
+    run();
+    EXPECT_THAT(module.takeLog(), ElementsAre("bang 0 0 @ 100", "clock 4 @ 100"));
+    EXPECT_THAT(patcher->takeLog(), IsEmpty());
+}
+
+TEST_F(Dispatch, SpacesAClockWithoutDelayOneSampleApartButNoOtherClock) {
+    TestPatcher module;
+    patcher->onClock = [&](ClockIndex clock, Milliseconds time) {
+        if (clock != 1) return;
+        engine().scheduleClockEvent(patcher, 1, time);
+        if (time > 100) return;
+        engine().scheduleClockEvent(patcher, 2, time);
+        engine().scheduleClockEvent(&module, 1, time);
+    };
+    engine().scheduleClockEvent(patcher, 1, 100);
+    run(2);
+    EXPECT_THAT(patcher->takeLog(),
+                ElementsAre("clock 1 @ 100", "clock 2 @ 100", "clock 1 @ 101", "clock 1 @ 102"));
+    EXPECT_THAT(module.takeLog(), ElementsAre("clock 1 @ 100"));
+    run(1);
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 @ 103"));
+}
+
+TEST_F(Dispatch, LosesAndRepeatsNothingThatAHandlerSchedulesInThePast) {
+    patcher->onClock = [&](ClockIndex, Milliseconds) {
+        for (int i = 0; i < 2000; ++i) engine().scheduleParameterChange(9, 0, 1);
+    };
+    engine().scheduleClockEvent(patcher, 1, 105);
+    core.scheduleEvent(TempoEvent{106, 90});
+    run();
+    Lines expected(2002, "parameter 9 0 @ 101");
+    expected.front() = "clock 1 @ 105";
+    expected.back() = "tempo 90 @ 106";
+    EXPECT_EQ(patcher->takeLog(), expected);
+}
+
+TEST_F(Dispatch, AfterAnExceptionGoesOnWithTheEventsThatWereLeft) {
+    patcher->onClock = [](ClockIndex clock, Milliseconds) {
+        if (clock == 2) throw std::runtime_error("handler");
+    };
+    for (const ClockIndex clock : {1, 2, 3}) engine().scheduleClockEvent(patcher, clock, 100);
+    EXPECT_THROW(run(), std::runtime_error);
+    run();
+    run();
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 @ 100", "clock 2 @ 100", "clock 3 @ 110"));
+}
+
+}  // namespace
+}  // namespace KIVO

@@ -1,0 +1,136 @@
+#include <cmath>
+
+#include "externals/dynamic_symbol_registry.h"
+#include "externals/host_functions.h"
+#include "rig.h"
+
+namespace KIVO {
+namespace {
+
+using Services = Rig;
+using Externals = Rig;
+
+TEST_F(Services, FlushingAClockRemovesOrFiresOnlyItsOwnEvents) {
+    for (const double value : {1, 2}) {
+        for (const ClockIndex clock : {1, 2})
+            engine().scheduleClockEventWithValue(patcher, clock, 200 + value, value);
+    }
+    engine().flushClockEventsWithValue(patcher, 2, 1, false);
+    engine().flushClockEventsWithValue(patcher, 2, std::nan(""), false);
+    engine().flushClockEvents(nullptr, 2, false);
+    engine().flushClockEvents(patcher, 1, true);
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 1 @ 201", "clock 1 2 @ 202"));
+    run(1000);
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 2 2 @ 202"));
+}
+
+TEST_F(Services, AFlushFromAHandlerReachesThePassAndEndsThoughTheClockRearms) {
+    for (const double time : {101, 105, 500}) engine().scheduleClockEvent(patcher, 1, time);
+    patcher->onClock = [&](ClockIndex, Milliseconds time) {
+        if (time == 101) return engine().flushClockEvents(patcher, 1, true);
+        engine().scheduleClockEvent(patcher, 1, time + 1000);
+    };
+    run();
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 @ 101", "clock 1 @ 105", "clock 1 @ 500"));
+    run(1000);
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 @ 1105"));
+}
+
+TEST_F(Services, AnOutletValueIsOneBlockLateFromProcessAndImmediateOtherwise) {
+    TestPatcher module;
+    module.link(&engine(), patcher);
+    engine().sendOutlet(patcher, 0, 1, 0);
+    engine().sendOutlet(&module, 1, 0.25, 3);
+    patcher->onProcess = [&](size_t, size_t) { engine().sendOutlet(&module, 2, 0.5, 3); };
+    run();
+    run();
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("outlet 1 0.25 @ once", "outlet 2 0.5 @ 113"));
+}
+
+TEST_F(Services, ADataUpdateIsImmediateFromAHandlerAndScheduledOtherwise) {
+    engine().sendDataRefUpdated(0);
+    EXPECT_THAT(patcher->takeLog(), IsEmpty());
+    patcher->onClock = [&](ClockIndex, Milliseconds) { engine().sendDataRefUpdated(1); };
+    engine().scheduleClockEvent(patcher, 1, 104);
+    core.scheduleEvent(TempoEvent{104, 90});
+    run();
+    EXPECT_THAT(patcher->takeLog(),
+                ElementsAre("view 0 @ 100", "clock 1 @ 104", "view 1 @ 104", "tempo 90 @ 104"));
+}
+
+TEST_F(Services, WhatThePatcherSendsReachesEveryHandler) {
+    RecordingHandler other;
+    const auto interface = core.createParameterInterface(Kind::Sync, &other);
+    engine().sendTempoEvent(90);
+    engine().sendTransportEvent(TransportState::Running);
+    engine().sendBeatTimeEvent(2.5);
+    engine().sendTimeSignatureEvent(7, 8);
+    engine().sendNumMessage(1, 2, 0.5, 3);
+    engine().sendBangMessage(1, 2, 3);
+    engine().sendListMessage(1, 2, {4, 5}, 3);
+
+    const Lines expected = {"tempo 90 @ 100",      "transport 1 @ 100",     "beat 2.5 @ 100",
+                            "signature 7 8 @ 100", "message 0 1 2 0.5 @ 3", "message 2 1 2 0 @ 3",
+                            "message 1 1 2 0 @ 3"};
+    EXPECT_EQ(handler.take(), expected);
+    EXPECT_EQ(other.take(), expected);
+    (*other.lastList)[1] = 0;
+    EXPECT_EQ((*handler.lastList)[1], 5);
+}
+
+TEST_F(Services, AMidiListIsCutInThrees) {
+    engine().sendMidiEventList(1, {}, 0);
+    engine().sendMidiEventList(1, {192, 5.9, 256 + 144, -1, std::nan("")}, 0);
+    engine().sendMidiEventList(2, {248}, 150);
+    EXPECT_THAT(handler.take(),
+                ElementsAre("midi 1 3 192 5 144 @ 100", "midi 1 2 255 0 0 @ 100", "midi 2 1 248 0 0 @ 150"));
+}
+
+TEST_F(Services, ReaddressedEventsArriveOnceInTheNextPass) {
+    TestPatcher before;
+    TestPatcher after;
+    patcher->onClock = [&](ClockIndex, Milliseconds) { engine().updatePatcherEventTarget(&before, &after); };
+    engine().scheduleClockEvent(patcher, 1, 101);
+    engine().scheduleClockEvent(&before, 2, 102);
+    run();
+    run();
+    EXPECT_THAT(before.takeLog(), IsEmpty());
+    EXPECT_THAT(after.takeLog(), ElementsAre("clock 2 @ 110"));
+}
+
+TEST_F(Externals, TheFactoryAndTheConsoleAreRegisteredAtLoadTime) {
+    const auto& symbols = DynamicSymbolRegistry::symbols();
+    ASSERT_EQ(symbols.size(), 2U);
+    EXPECT_STREQ(symbols[0].name.data(), "ExternalLoaderFactory");
+    EXPECT_EQ(symbols[0].symbol, reinterpret_cast<void*>(&ExternalLoaderFactory));
+    EXPECT_STREQ(symbols[1].name.data(), "console");
+    EXPECT_EQ(symbols[1].symbol, &console);
+}
+
+TEST_F(Externals, LoadersOfOneNameShareAModuleThatDoesNothing) {
+    const HolderPtr<ExternalLoader> first(ExternalLoaderFactory("", "echo", "here"));
+    ExternalLoader second("", "echo", "elsewhere");
+    EXPECT_EQ(&first->module(), &second.module());
+    EXPECT_STREQ(second.module().path().c_str(), "here/echo");
+    EXPECT_FALSE(second.module().isValid());
+
+    second.initialize();
+    second.process(nullptr, 0, nullptr, 0, 64);
+    EXPECT_EQ(second.getNumParameters(), 0U);
+    EXPECT_EQ(second.getParameterId(0), nullptr);
+}
+
+TEST_F(Externals, HostFunctionsAreFoundByTheirWholeNameAndLeadToTheEngine) {
+    EXPECT_EQ(hostFunctionGetter("log"), reinterpret_cast<void*>(&consolelog));
+    for (const char* name : {"", "logs", "sendMidi"}) EXPECT_EQ(hostFunctionGetter(name), nullptr) << name;
+
+    ExternalLoader loader("", "echo", "here");
+    loader.link(&engine(), patcher);
+    EXPECT_EQ(reinterpret_cast<decltype(&getCurrentTime)>(hostFunctionGetter("getCurrentTime"))(&loader),
+              100);
+    reinterpret_cast<decltype(&sendOutlet)>(hostFunctionGetter("sendOutlet"))(&loader, nullptr, 1, 0.5, 0);
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("outlet 1 0.5 @ once"));
+}
+
+}  // namespace
+}  // namespace KIVO
