@@ -1,0 +1,76 @@
+#include "buffer_binding.h"
+
+namespace KIVO {
+namespace {
+
+/// A block of samples, as either side sees it.
+struct Memory {
+    char* data = nullptr;
+    size_t bytes = 0;
+    DataType type{DataType::Type::Float32, 0, 44100};
+
+    bool operator==(const Memory&) const = default;
+};
+
+Memory memoryOf(const velm::buffer* buffer, float* lockedSamples) {
+    Memory memory;
+    if (!buffer) return memory;
+    memory.data = reinterpret_cast<char*>(lockedSamples);
+    memory.type.channels = velm::buffer_getchannelcount(buffer);
+    memory.type.samplerate = velm::buffer_getsamplerate(buffer);
+    if (memory.data) memory.bytes = velm::buffer_getframecount(buffer) * memory.type.channels * sizeof(float);
+    return memory;
+}
+
+void warn(const _kivo_bufferref& bufferRef, const char* reason) {
+    velm::object_warn(bufferRef.buffer, "Can't sync KIVO buffer to Velm buffer: %s", reason);
+}
+
+/// The runtime's own memory wins, unless the two had agreed on it and the host has moved on since.
+bool runtimeWins(const DataRef& runtime, const Memory& host, const _kivo_bufferref& bufferRef) {
+    const void* agreed = kivo_bufferref_getlastaddress(&bufferRef);
+    return runtime.allocated && runtime.data && (host.data == agreed || runtime.data != agreed);
+}
+
+void lend(const DataRef& runtime, const Memory& host, _kivo_bufferref& bufferRef) {
+    if (!acceptsLoans(bufferRef)) return warn(bufferRef, "Velm buffer does not support external samples");
+
+    // A loan does not carry the rate, so asking again would not make that agree.
+    const size_t channels = runtime.type.channels;
+    if (host.data == runtime.data && host.bytes == runtime.size && host.type.channels == channels) return;
+
+    const size_t frames = channels == 0 ? 0 : runtime.size / (sizeof(float) * channels);
+    lendMemory(bufferRef, reinterpret_cast<float*>(runtime.data), static_cast<long>(frames),
+               static_cast<long>(channels), reinterpret_cast<float*>(host.data));
+}
+
+}  // namespace
+
+void DataRefBindVelmBuffer(DataRefIndex index, const ExternalDataRef* ref, _kivo_bufferref* bufferRef,
+                           const ExternalDataHandler::UpdateFunction& update,
+                           const ExternalDataHandler::ReleaseFunction& /*release*/) {
+    float* samples = kivo_bufferref_lock(bufferRef);
+    if (!samples && !ref->getData()) return;
+
+    const DataRef* runtime = ref->getDataRef();
+    if (!runtime || runtime->type.type != DataType::Type::Float32) {
+        return warn(*bufferRef, "KIVO buffer is not 32-bit");
+    }
+    const Memory host = memoryOf(bufferRef->buffer, samples);
+    if (host == Memory{runtime->data, runtime->size, runtime->type}) return;
+    if (runtimeWins(*runtime, host, *bufferRef)) return lend(*runtime, host, *bufferRef);
+
+    // The update frees the runtime's own memory. Until that is safe it keeps it, and the next block asks
+    // again.
+    if (kivo_bufferref_ispending(bufferRef) || !takeBackMemory(*bufferRef, false)) return;
+    update(index, host.data, host.bytes, host.type);
+    kivo_bufferref_setlastaddress(bufferRef, host.data);
+}
+
+void DataRefUnbindVelmBuffer(const ExternalDataRef* ref, _kivo_bufferref* bufferRef) {
+    if (kivo_bufferref_islocked(bufferRef)) kivo_bufferref_unlock(bufferRef);
+    const DataRef* runtime = ref->getDataRef();
+    if (runtime && runtime->touched) kivo_bufferref_setdirty(bufferRef);
+}
+
+}  // namespace KIVO

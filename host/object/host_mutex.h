@@ -1,0 +1,18 @@
+#pragma once
+
+#include "host_binding.h"
+
+/// One of the host's recursive mutexes, for the standard lock guards.
+class HostMutex {
+public:
+    HostMutex() = default;
+    HostMutex(const HostMutex&) = delete;
+    HostMutex& operator=(const HostMutex&) = delete;
+    ~HostMutex() { velm::systhread_mutex_free(mutex_); }
+
+    void lock() { velm::systhread_mutex_lock(mutex_); }
+    void unlock() { velm::systhread_mutex_unlock(mutex_); }
+
+private:
+    velm::mutex* mutex_ = velm::systhread_mutex_new(0);
+};

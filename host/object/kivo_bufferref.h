@@ -1,0 +1,61 @@
+#pragma once
+
+#include "host_binding.h"
+
+/// An instance of the host class "kivo_bufferref": finds the host buffer of a name for one of the patcher's
+/// data references, and remembers what the two last agreed on.
+///
+/// [audio] marks the thread that runs the engine, which alone touches the fields from `buffer` on.
+struct _kivo_bufferref {  // NOLINT(bugprone-reserved-identifier)
+    velm::object header;
+    velm::buffer_ref* bufferRef;
+    velm::symbol* name;  ///< Read and written atomically.
+
+    velm::buffer* buffer;  ///< As the last lock found it. A rename takes effect at the next.
+    void* lastAddress;     ///< The memory that buffer and runtime last agreed on.
+    void* pendingAddress;  ///< What the buffer showed when it was asked to take the runtime's memory.
+    bool locked;           ///< The last lock found samples, and has not ended.
+    bool pending;          ///< The buffer has yet to show the runtime's memory.
+
+    velm::buffer* borrower;  ///< The buffer that was lent the runtime's memory, or null.
+    float* lentMemory;
+};
+
+/// [main] Does nothing when the class exists.
+VELM_API void kivo_bufferref_register();
+
+/// [main] The class's constructor, destructor and "notify" method.
+VELM_API _kivo_bufferref* kivo_bufferref_new(velm::symbol* name);
+VELM_API void kivo_bufferref_free(_kivo_bufferref* self);
+VELM_API velm::status kivo_bufferref_notify(_kivo_bufferref* self, velm::symbol* nameSpace,
+                                            velm::symbol* message, void* sender, void* data);
+
+/// [main] Blocks may be running.
+VELM_API void kivo_bufferref_setname(_kivo_bufferref* self, velm::symbol* name);
+/// [any]
+VELM_API velm::symbol* kivo_bufferref_getname(_kivo_bufferref* self);
+VELM_API bool kivo_bufferref_buffer_exists(const _kivo_bufferref* self);
+
+/// [audio] Looks the buffer up and locks its samples; null when it has none. Everything up to the next lock
+/// concerns that same buffer.
+VELM_API float* kivo_bufferref_lock(_kivo_bufferref* self);
+VELM_API bool kivo_bufferref_islocked(const _kivo_bufferref* self);
+VELM_API void kivo_bufferref_unlock(_kivo_bufferref* self);
+VELM_API void kivo_bufferref_setdirty(_kivo_bufferref* self);
+
+/// [audio]
+VELM_API void kivo_bufferref_setlastaddress(_kivo_bufferref* self, void* address);
+VELM_API void* kivo_bufferref_getlastaddress(const _kivo_bufferref* self);
+VELM_API void kivo_bufferref_make_pending(_kivo_bufferref* self, void* address);
+VELM_API bool kivo_bufferref_ispending(const _kivo_bufferref* self);
+
+/// [audio] Asks the buffer to use the runtime's memory in place of `shown`, the samples that the lock found.
+/// When it is too busy to listen, nothing changes.
+void lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown);
+
+/// Ends the loan, if there is one; the borrower goes on with a copy. The memory may be freed once this has
+/// given true. [audio] Without `wait` it fails while someone has the borrower locked. [main] With it.
+bool takeBackMemory(_kivo_bufferref& self, bool wait);
+
+/// [audio] Whether the buffer of the last lock can use a plug-in's memory.
+bool acceptsLoans(const _kivo_bufferref& self);

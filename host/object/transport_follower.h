@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+
+#include "KIVO.h"
+#include "host_binding.h"
+
+/// Follows the host's transport: turns each change into an event for the patcher, and carries the patcher's
+/// own transport events back. While it is detached it does neither.
+class Sync {
+public:
+    explicit Sync(const quon::object_base& follower) : owner(follower) {}
+    Sync(const Sync&) = delete;
+    Sync& operator=(const Sync&) = delete;
+    ~Sync() { detach(); }
+
+    /// [main] Follows the box's transport, in place of any earlier one. Blocks may be running.
+    void attach();
+
+    /// [any] Lets go of the transport when that announces its end.
+    void notify(quon::symbol message, void* sender);
+
+    /// [audio] Schedules an event at `time` for each value that changed since the last call.
+    void updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core);
+
+    /// [audio] Makes the next update send every value.
+    void forgetValues() { last_ = {}; }
+
+    /// [any] Each moves the host's transport.
+    void send(const KIVO::TransportEvent& event) const;
+    void send(const KIVO::TempoEvent& event) const;
+    void send(const KIVO::BeatTimeEvent& event) const;
+    void send(const KIVO::TimeSignatureEvent& event) const;
+
+private:
+    /// What the host answers when it has no value. It is never sent.
+    static constexpr int kNoReading = -1;
+
+    struct Reading {
+        double tempo = kNoReading;  ///< Beats per minute.
+        long state = kNoReading;
+        double beatTime = kNoReading;
+        long numerator = kNoReading;
+        long denominator = kNoReading;
+    };
+
+    static Reading read(const velm::itm* source);
+    static bool isNews(auto value, auto last) { return value != kNoReading && value != last; }
+    void detach();
+
+    const quon::object_base& owner;
+    std::atomic<velm::itm*> transport{nullptr};
+    quon::symbol transportName;  ///< Empty: the one that the box follows.
+    quon::symbol freeSymbol{"free"};
+    quon::symbol tempoSymbol{"tempo"};
+    Reading last_;  ///< As last sent.
+};
