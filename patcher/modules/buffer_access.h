@@ -68,19 +68,20 @@ inline void sample_default(const SoundChannel& sound, const Samples& phases, Sam
     const double frames = sound.frames;
     const int32_t stride = sound.stride, last = static_cast<int32_t>(frames) - 1;
     alignas(64) std::array<int32_t, kPassFrames> here, next;
-    alignas(64) std::array<float, kPassFrames> between, from, to;
+    alignas(64) std::array<float, kPassFrames> from, to;
+    alignas(64) Samples between;
     for (size_t i = 0; i < count; ++i) {
         const double position = phases[i] * (frames - 1);
         const double inside = (position >= 0) & (position < frames) ? position : kOutside;
         const auto frame = static_cast<int32_t>(inside);
         here[i] = frame * stride;
         next[i] = frame < last ? here[i] + stride : 0;
-        between[i] = static_cast<float>(inside - frame);
+        between[i] = inside - frame;
     }
 #pragma GCC unroll 4
     for (size_t i = 0; i < count; ++i) from[i] = samples[here[i]], to[i] = samples[next[i]];
     for (size_t i = 0; i < count; ++i) {
-        const float value = from[i] + (to[i] - from[i]) * between[i];
+        const double value = from[i] + (static_cast<double>(to[i]) - from[i]) * between[i];
         out[i] = between[i] < 0 ? 0 : value;
     }
 }
