@@ -72,7 +72,7 @@ inline void sample_default(const SoundChannel& sound, const Samples& phases, Sam
     alignas(64) Samples between;
     for (size_t i = 0; i < count; ++i) {
         const double position = phases[i] * (frames - 1);
-        const double inside = (position >= 0) & (position < frames) ? position : kOutside;
+        const double inside = position >= 0 && position < frames ? position : kOutside;
         const auto frame = static_cast<int32_t>(inside);
         here[i] = frame * stride;
         next[i] = frame < last ? here[i] + stride : 0;

@@ -25,7 +25,7 @@ using Samples = std::array<double, kPassFrames>;
 ///
 /// The formula is first tried with a `Probe` for `i`, which notes whether all that it reads is steady. If
 /// so, that one result is the whole signal; if not, the formula runs in a loop that vectorises. Formulas
-/// must therefore have no side effects.
+/// must therefore have no side effects. `frames` is always between 1 and `kPassFrames`.
 class Signal {
 public:
     /// Reads as frame 0, and clears `steady` when the signal that it reads is not.
@@ -76,15 +76,16 @@ private:
     alignas(64) Samples samples_;  // not cleared: most signals are locals that are written at once
     size_t frames_ = 0;
     bool steady_ = false;
+    uint64_t steadyBits_ = 0;
     mutable std::optional<bool> finite_;
 };
 
 inline void Signal::hold(size_t frames, double value) {
-    const bool holdsIt = steady_ && frames <= frames_ &&
-                         std::bit_cast<uint64_t>(samples_[0]) == std::bit_cast<uint64_t>(value);
-    if (holdsIt) return;
+    const auto bits = std::bit_cast<uint64_t>(value);
+    if (steady_ && frames <= frames_ && bits == steadyBits_) return;
     std::fill_n(overwrite(frames).begin(), frames, value);
     steady_ = true;
+    steadyBits_ = bits;
 }
 
 template <class Formula>
