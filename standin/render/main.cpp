@@ -13,6 +13,9 @@
 namespace render {
 namespace {
 
+/// -100 dBFS. The start-up values give far less, but not exactly nothing.
+constexpr double kSilence = 1e-5;
+
 /// Every file that is asked for. All are opened before the render and take their places after it.
 class Outputs {
 public:
@@ -62,7 +65,7 @@ void complain(const std::string& text) {
 
 void report(const std::string& name, const Summary& summary) {
     if (!std::isfinite(summary.peak)) complain("warning: the output is not finite");
-    if (summary.peak == 0) {
+    if (summary.peak < kSilence) {
         complain("warning: the output is silent; the voice's start-up values are, so give --preset or --set");
     }
     std::printf("%s: %.3f s, peak %.4g (%.1f dBFS), %.1f times real time\n", name.c_str(), summary.seconds,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "driver/dictionary_json.h"
 
@@ -18,6 +19,8 @@ standin::Dictionary readPreset(const std::string& name) {
         // The library's text begins with its own error code, in brackets.
         const std::string text = error.what();
         throw std::runtime_error(name + ":" + text.substr(text.find(']') + 1));
+    } catch (const std::system_error& error) {
+        throw std::runtime_error(name + ": " + error.code().message());
     } catch (const std::exception& error) {
         throw std::runtime_error(name + ": " + error.what());
     }

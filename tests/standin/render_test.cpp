@@ -1,0 +1,221 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "scratch_files.h"
+
+namespace standin {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+namespace fs = std::filesystem;
+
+/// Runs the built command in a folder of its own, which holds the reference renders' files.
+class Render : public testing::Test {
+protected:
+    struct Result {
+        int exitCode;
+        std::string out, errors;
+    };
+
+    Render() {
+        fs::create_symlink(REFERENCE_RENDERS "/sound.wav", folder / "sound.wav");
+        fs::create_symlink(REFERENCE_RENDERS "/controls.wav", folder / "controls.wav");
+        fs::create_symlink(REFERENCE_RENDERS "/overlap-sine.json", folder / "preset.json");
+        // This patch draws on no random numbers, so its renders can be compared.
+        std::ofstream(folder / "steady.json") << R"({"__sps": {
+            "Env1": {"pAttack": {"value": 1}, "pSustain": {"value": 1}, "pRelease": {"value": 20}},
+            "Size": {"pGrainSize": {"value": 0.05}}}})";
+    }
+
+    Result run(const std::string& arguments, const std::string& prelude = "") const {
+        const ScratchFolder logs;
+        const std::string command = "cd '" + folder / "" + "'; " + prelude + "'" VELM_RENDER "' " +
+                                    arguments + " >" + logs / "out" + " 2>" + logs / "errors";
+        const int status = std::system(command.c_str());
+        return {WEXITSTATUS(status), contentsOf(logs / "out"), contentsOf(logs / "errors")};
+    }
+
+    Sound rendered(const std::string& arguments) const {
+        const Result result = run("out.wav " + arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_THAT(result.errors, IsEmpty());
+        return readSound(folder / "out.wav");
+    }
+
+    double savedLevel() const {
+        return nlohmann::json::parse(contentsOf(folder / "saved.json"))["__sps"]["Amp"]["pLevel"]["value"];
+    }
+
+    long fileCount() const { return std::distance(fs::directory_iterator(folder.path()), {}); }
+    int formatOf(const std::string& name) const { return SndfileHandle(folder / name).format(); }
+
+    ScratchFolder folder;
+};
+
+long linesIn(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+TEST_F(Render, PlaysANoteIntoAStereoFileAndSumsItUpInOneLine) {
+    const Result result = run("out.wav --preset preset.json --rate 44100 --seconds 0.5 --block 100");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.errors, IsEmpty());
+    EXPECT_THAT(result.out, testing::MatchesRegex("out.wav: 0.500 s, peak .* times real time\n"));
+
+    const Sound sound = readSound(folder / "out.wav");
+    EXPECT_EQ(formatOf("out.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    EXPECT_EQ(std::tuple(sound.frames(), sound.channels, sound.sampleRate), std::tuple(22050, 2, 44100));
+    const auto [lowest, highest] = std::minmax_element(sound.samples.begin(), sound.samples.end());
+    const double peak = std::max(-*lowest, *highest);
+    EXPECT_GT(peak, 0.01);
+    EXPECT_NEAR(std::stod(result.out.substr(result.out.find("peak") + 4)), peak, peak / 1000);
+}
+
+TEST_F(Render, GivesTheSameForANoteAsForItsControls) {
+    constexpr long kFrames = 20001;
+    Sound controls{{}, 5};
+    for (long frame = 0; frame < kFrames; ++frame) {
+        controls.samples.insert(controls.samples.end(),
+                                {frame == 0 ? 1.F : 0.F, frame < 4810 ? 1.F : 0.F, -7, 0.5, 1});
+    }
+    writeSound(folder / "note.wav", controls);
+    const std::string common = "--preset steady.json --sound sound.wav --probe ";
+
+    const Sound expected = rendered(common + "--controls note.wav");
+    EXPECT_EQ(formatOf("out.wav"), SF_FORMAT_WAV | SF_FORMAT_DOUBLE);
+    EXPECT_EQ(std::tuple(expected.frames(), expected.channels), std::tuple(kFrames, 3));
+    for (const char* variant : {"", "--edition daw", "--block 1", "--block 17000"}) {
+        const Sound note =
+            rendered(common + "--note -7 --velocity 0.5 --hold 0.10021 --seconds 0.41669 " + variant);
+        EXPECT_THAT(note.samples, testing::Pointwise(testing::FloatNear(1e-5F), expected.samples)) << variant;
+    }
+}
+
+TEST_F(Render, AppliesASetBeforeTheFirstBlockAtOrAfterItsTime) {
+    const std::string common = "--preset steady.json --sound sound.wav --seconds 0.2 --block 480 ";
+    const Sound plain = rendered(common);
+    for (const auto& [time, frame] : {std::pair("0.07", 3360), std::pair("0.0701", 3840)}) {
+        const Sound changed = rendered(common + "--set 0.15:Amp/pLevel=-3 --set " + time + ":Amp/pLevel=-30");
+        const auto differing =
+            std::mismatch(plain.samples.begin(), plain.samples.end(), changed.samples.begin());
+        EXPECT_NEAR(static_cast<double>(differing.first - plain.samples.begin()) / 2, frame, 2) << time;
+    }
+}
+
+TEST_F(Render, SavesAPresetThatReadsBackAndTheDisplay) {
+    rendered(
+        "--preset preset.json --sound sound.wav --seconds 0.1 --set 0.05:Amp/pLevel=-7.123456789012345 "
+        "--save-preset saved.json --save-display display.wav");
+    EXPECT_EQ(savedLevel(), -7.123456789012345);
+    const Sound display = readSound(folder / "display.wav");
+    EXPECT_EQ(std::tuple(display.frames(), display.channels), std::tuple(66, 1));
+    EXPECT_THAT(display.samples, testing::Contains(testing::Gt(0)));
+
+    rendered("--preset saved.json --sound sound.wav --seconds 0.1 --save-preset again.json --edition daw");
+    EXPECT_EQ(contentsOf(folder / "again.json"), contentsOf(folder / "saved.json"));
+}
+
+TEST_F(Render, ListsTheParametersAfterPresetRateAndSets) {
+    for (const std::string edition : {"standalone", "daw"}) {
+        const Result result =
+            run("--list --preset steady.json --sound sound.wav --set Env1/pAttack=9 "
+                "--set Position/pFileSR=32000 --edition " +
+                edition);
+        EXPECT_EQ(linesIn(result.out), 149);
+        for (const char* line : {"Env1/pAttack=9\n", "Size/pGrainSize=0.05\n", "Grains/pFileSR=44100\n",
+                                 "Position/pFileSR=32000\n"}) {
+            EXPECT_THAT(result.out, HasSubstr(line));
+        }
+    }
+}
+
+TEST_F(Render, WarnsOfOutputThatIsSilentOrNotFinite) {
+    writeSound(folder / "nan.wav", {std::vector<float>(1000, std::nanf(""))});
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "silent"},
+        {"--preset steady.json --sound nan.wav", "not finite"},
+    };
+    for (const auto& [arguments, warning] : cases) {
+        const Result result = run(std::string("out.wav --seconds 0.1 ") + arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_THAT(result.errors, HasSubstr(warning));
+    }
+}
+
+TEST_F(Render, NamesBadInputInOneLineAndLeavesTheOutputAsItWas) {
+    std::ofstream(folder / "out.wav") << "precious";
+    std::ofstream(folder / "broken.json") << "{\"a\":\n";
+    std::ofstream(folder / "list.json") << "[1]";
+    std::ofstream(folder / "deep.json")
+        << "{\"a\":" << std::string(200000, '[') << std::string(200000, ']') << '}';
+    writeSound(folder / "empty.wav", {{}, 5});
+    fs::create_directory(folder / "folder");
+    mkfifo((folder / "pipe").c_str(), 0600);
+    const long files = fileCount();
+
+    const struct {
+        const char* arguments;
+        const char* named;
+        const char* prelude = "";
+    } cases[] = {
+        {"out.wav --sound absent.wav", "absent.wav"},
+        {"out.wav --sound broken.json", "broken.json"},
+        {"out.wav --preset absent.json", "absent.json"},
+        {"out.wav --preset broken.json", "broken.json"},
+        {"out.wav --preset list.json", "list.json"},
+        {"out.wav --preset deep.json", "deep.json"},
+        {"out.wav --preset folder", "folder"},
+        {"out.wav --set 9:Amp/pNothing=1", "Amp/pNothing"},
+        {"out.wav --set SoundFile=1", "SoundFile"},
+        {"out.wav --set value=1", "value"},
+        {"out.wav --set Amp/pLevel", "--set"},
+        {"out.wav --set Amp/pLevel=3dB", "--set"},
+        {"out.wav --set Amp/pLevel=nan", "--set"},
+        {"out.wav --set soon:Amp/pLevel=1", "--set"},
+        {"out.wav --note C4", "--note"},
+        {"out.wav --rate 0", "--rate"},
+        {"out.wav --block -64", "--block"},
+        {"out.wav --block 1.5", "--block"},
+        {"out.wav --seconds 0", "--seconds"},
+        {"out.wav --seconds 1e300", "--seconds"},
+        {"out.wav --edition other", "--edition"},
+        {"out.wav --unknown", "--unknown"},
+        {"out.wav --controls sound.wav", "sound.wav"},
+        {"out.wav --controls empty.wav", "empty.wav"},
+        {"out.wav --save-preset absent/saved.json", "absent/saved.json"},
+        {"out.wav --save-display ./out.wav", "./out.wav"},
+        {"out.wav --seconds 0.01 --save-preset /dev/full", "/dev/full"},
+        {"out.wav --seconds 1", "out.wav", "ulimit -f 100; "},
+        {"folder", "folder"},
+        {"pipe", "pipe"},
+        {"", "OUT.wav"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.arguments);
+        const Result result = run(each.arguments, each.prelude);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_THAT(result.errors, HasSubstr(each.named));
+        EXPECT_EQ(linesIn(result.errors + result.out), 1) << result.errors;
+        EXPECT_EQ(contentsOf(folder / "out.wav"), "precious");
+        EXPECT_EQ(fileCount(), files);
+    }
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+}
+
+TEST_F(Render, WritesThroughALinkAndKeepsThePermissions) {
+    std::ofstream(folder / "real.wav") << "old";
+    fs::permissions(folder / "real.wav", static_cast<fs::perms>(0640));
+    fs::create_symlink("real.wav", folder / "out.wav");
+    EXPECT_EQ(rendered("--preset steady.json --seconds 0.1").frames(), 4800);
+    EXPECT_TRUE(fs::is_symlink(folder / "out.wav"));
+    EXPECT_EQ(fs::status(folder / "real.wav").permissions(), static_cast<fs::perms>(0640));
+}
+
+}  // namespace
+}  // namespace standin
