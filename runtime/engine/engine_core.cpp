@@ -145,6 +145,7 @@ void EngineCore::startPatcher(PatcherPtr patcher, PatcherStateInterface& state) 
     patcher_->initialize(state);
     scheduleEvent(StartupEvent{now_, StartupEvent::Type::End});
     parameterIds_.update(*patcher_);
+    reportedValues_.refresh(*patcher_);
 }
 
 std::unique_ptr<ParameterEventInterface> EngineCore::createParameterInterface(Type type,

@@ -8,6 +8,7 @@
 #include "parameters/event_handler.h"
 #include "parameters/param_name_hash.h"
 #include "parameters/parameter_event_interface_impl.h"
+#include "parameters/shadow_values.h"
 #include "state/patcher_state.h"
 
 namespace KIVO {
@@ -57,6 +58,8 @@ public:
     void stopServing(ParameterEventInterfaceImpl* interface);
     void sendOutgoingEvent(const EventVariant& event);
 
+    /// [any] The values as the patcher last reported them, which unlike its own can be read during a block.
+    const ShadowValues<AtomicShadowValue>& reportedValues() const { return reportedValues_; }
     std::int64_t getParameterIndexForID(const char* id) const { return parameterIds_.find(id); }
     /// Changes reach the patcher only as events.
     void setParameterValue(ParameterIndex /*index*/, double /*value*/, Milliseconds /*time*/) final {}
@@ -129,6 +132,7 @@ private:
     /// In the order of joining. One that leaves becomes null until the next block, so that no walk skips.
     std::vector<ParameterEventInterfaceImpl*> served_;
     ParamNameHash parameterIds_;
+    ShadowValues<AtomicShadowValue> reportedValues_;
     ScheduleCallback scheduleCallback_;
 
     Milliseconds now_ = 0;

@@ -127,6 +127,7 @@ void EngineCore::notifyParameterValueChanged(ParameterIndex index, double value,
     const ParameterEvent* cause = current ? current->getIf<ParameterEvent>() : nullptr;
     const ParameterEvent source = cause ? *cause : ParameterEvent{};
 
+    reportedValues_.record({.index = index, .value = value});
     if (quiet_) {
         sendOutgoingEvent(ParameterEvent{index, now_, value, source.source});
     } else {

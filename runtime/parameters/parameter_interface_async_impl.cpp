@@ -42,7 +42,7 @@ void ParameterInterfaceAsyncImpl<Shadow>::drainEvents() {
 
 template <typename Shadow>
 void ParameterInterfaceAsyncImpl<Shadow>::refreshParameterCountAndValues() {
-    shadow_.refresh(engine_);
+    shadow_.refresh(engine_.reportedValues());
     pending_.reset(getNumParameters());
     lastPushTime_ = kNeverPushed;
 }

@@ -25,7 +25,7 @@ public:
     /// Without a handler nothing goes out, and `outgoing` may be null.
     ParameterInterfaceAsyncImpl(Engine& engine, EventHandler* handler, Queue incoming, Queue outgoing);
 
-    double getParameterValue(ParameterIndex index) const override { return shadow_.get(index); }
+    double getParameterValue(ParameterIndex index) const override { return shadow_.getParameterValue(index); }
     void setParameterValue(ParameterIndex index, double value, Milliseconds time) override;
     void scheduleEvent(EventVariant event) override;
     void drainEvents() override;

@@ -35,6 +35,7 @@ TEST_P(QueuedInterface, KnowsASetAtOnceAndDeliversItWithTheNextBlock) {
     EXPECT_THAT(own.take(), ElementsAre("parameter 1 1 @ 100")) << "the echo of its own set is dropped";
     EXPECT_THAT(handler.take(), ElementsAre("parameter 0 1 @ 100", "parameter 1 1 @ 100"));
     EXPECT_EQ(core.getParameterValue(0), 1);
+    EXPECT_EQ(core.createParameterInterface(GetParam(), nullptr)->getParameterValue(0), 1) << "a newcomer";
 }
 
 TEST_P(QueuedInterface, ReportsTheLatestValuesInIndexOrderEveryFifteenMilliseconds) {
