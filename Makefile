@@ -5,7 +5,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 
-.PHONY: all configure test format format-check tidy checkers clean
+.PHONY: all configure test demo bench format format-check tidy checkers clean
 
 all: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS)
@@ -16,6 +16,18 @@ configure:
 
 test: all
 	ctest --preset $(PRESET) --parallel $(JOBS)
+
+demo: override PRESET = release
+demo: all
+	@mkdir -p build/demo
+	@for preset in examples/*.json; do \
+	    build/velm-render build/demo/$$(basename $$preset .json).wav --preset $$preset --hold 8 --seconds 11 || exit; \
+	done
+
+bench: override PRESET = release
+bench: all
+	@for program in runtime voice plugin; do build/bench/$${program}_bench --benchmark_min_time=0.25 || exit; done
+	@if command -v csound >/dev/null; then bench/compare; else echo "Install csound to compare with it."; fi
 
 format: checkers
 	@clang-format -i $(SOURCES)

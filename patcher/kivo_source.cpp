@@ -114,13 +114,16 @@ void kivomatic::process(const double* const* inputs, size_t numInputs, double* c
 
 // The ports are wires of the voice, to which the modules are connected already.
 void kivomatic::perform(const Inputs& /*in*/, const Outputs& /*out*/, size_t frames) {
-    for (const WiredModule& wired : playingOrder_) {
-        if (wired.module == modules_[Shape].get()) {
-            signals_[LFOModLPlusTrigger].compute(
-                frames, [&](auto i) { return signals_[LFOModL][i] + signals_[TriggerIn][i]; });
-        }
-        wired.module->perform(wired.in, wired.out, frames);
+    for (size_t turn = 0; turn < playingOrder_.size(); ++turn) performTurn(turn, frames);
+}
+
+void kivomatic::performTurn(size_t turn, size_t frames) {
+    if (kRouting[turn].module == Shape) {
+        signals_[LFOModLPlusTrigger].compute(
+            frames, [&](auto i) { return signals_[LFOModL][i] + signals_[TriggerIn][i]; });
     }
+    const WiredModule& wired = playingOrder_[turn];
+    wired.module->perform(wired.in, wired.out, frames);
 }
 
 PatcherInterface* createkivomatic() {

@@ -53,6 +53,9 @@ public:
     void process(const double* const* inputs, size_t numInputs, double* const* outputs, size_t numOutputs,
                  size_t frames) override;
 
+    /// Plays one row of `kRouting` for one pass. Only a benchmark has reason to call it by itself.
+    void performTurn(size_t turn, size_t frames);
+
     voice::Module& module(voice::ModuleSlot slot) const { return *modules_[slot]; }
 
     /// The index of a module's first parameter; 0 for anything that is not one of the modules.

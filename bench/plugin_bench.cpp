@@ -1,0 +1,122 @@
+// What the built library costs in the stand-in host, whose own share is counted in.
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+
+#include "bare_voice.h"
+#include "driver/dictionary_json.h"
+#include "standin.h"
+
+namespace bench {
+namespace {
+
+constexpr const char* kPlugin = "quib_mono_24~";
+
+/// Boxes that play one scene, a second into their note.
+class Stage {
+public:
+    Stage(const char* scene, size_t boxes) {
+        host_.loadPlugin(PACKAGE_FOLDER, kPlugin);
+        preset_ = standin::dictionaryFromJson(scenePreset(scene));
+        for (size_t i = 0; i < boxes; ++i) addBox();
+        host_.startAudio({kRate, kFrames});
+        play();
+        setInput(Block::Trigger, 0);
+        play(kBlocksPerSecond);
+    }
+
+    void addBox() {
+        standin::Box& box = boxes_.emplace_back(host_.makeBox(kPlugin));
+        const Block& block = blocks_.emplace_back();
+        box.setValue(preset_.get());
+        box.set("SoundFile", {"scene"});
+        box.connect(block.inputs, block.outputs);
+    }
+
+    void setInput(Block::Input input, double value) {
+        for (Block& block : blocks_) block.samples[input].fill(value);
+    }
+
+    void play(size_t blocks = 1) {
+        for (size_t i = 0; i < blocks; ++i) host_.processBlock(kFrames);
+    }
+
+private:
+    standin::Host host_;
+    standin::SampleBuffer sound_{"scene", {sceneSound(), 2, kSoundRate}};
+    standin::Dictionary preset_;
+    std::deque<Block> blocks_;
+    std::deque<standin::Box> boxes_;
+};
+
+void held(benchmark::State& state, const char* scene) {
+    const auto boxes = static_cast<size_t>(state.range(0));
+    Stage stage(scene, boxes);
+    for ([[maybe_unused]] auto iteration : state) stage.play();
+    reportPerFrame(state, boxes);
+}
+
+void aMinuteAfterRelease(benchmark::State& state, const char* scene) {
+    Stage stage(scene, 1);
+    stage.setInput(Block::Gate, 0);
+    stage.play(60 * kBlocksPerSecond);
+    for ([[maybe_unused]] auto iteration : state) stage.play();
+    reportPerFrame(state);
+}
+
+/// The plug-in's block less the bare voice's. They take turns, and the median over the turns counts.
+void aroundTheVoice(benchmark::State& state, bool transportRuns) {
+    constexpr size_t kBlocksPerTurn = 100;
+    const auto nanosecondsPerBlock = [](auto play) {
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < kBlocksPerTurn; ++i) play();
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+               kBlocksPerTurn;
+    };
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+
+    Stage stage("steady", 1);
+    BareVoice bare(scenePreset("steady"));
+    standin::setTransportState({.running = transportRuns ? 1 : 0});
+    std::vector<double> whole, around;
+    for ([[maybe_unused]] auto iteration : state) {
+        whole.push_back(nanosecondsPerBlock([&] { stage.play(); }));
+        around.push_back(whole.back() - nanosecondsPerBlock([&] { bare.play(); }));
+    }
+    state.counters["ns_block"] = median(whole);
+    state.counters["ns_around"] = median(around);
+    state.counters["percent"] = 100 * median(around) / median(whole);
+}
+BENCHMARK_CAPTURE(aroundTheVoice, transportStopped, false)->MinTime(1);
+BENCHMARK_CAPTURE(aroundTheVoice, transportRunning, true)->MinTime(1);
+
+void memoryPerBox(benchmark::State& state) {
+    const auto inUse = [] { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd); };
+    Stage stage("cloud", 1);
+    const double before = inUse();
+    for ([[maybe_unused]] auto iteration : state) stage.addBox();
+    stage.play(kBlocksPerSecond);
+    state.counters["KiB"] = {(inUse() - before) / 1024, benchmark::Counter::kAvgIterations};
+}
+BENCHMARK(memoryPerBox)->Iterations(16);
+
+const bool registered = [] {
+    for (const char* scene : kScenes) {
+        const std::string name = scene;
+        benchmark::RegisterBenchmark((name + "/held").c_str(), held, scene)
+            ->ArgName("boxes")
+            ->Arg(1)
+            ->Arg(64);
+        benchmark::RegisterBenchmark((name + "/aMinuteAfterRelease").c_str(), aMinuteAfterRelease, scene);
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace bench
