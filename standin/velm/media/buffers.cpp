@@ -7,19 +7,6 @@
 #include "media/downloads.h"
 #include "media/search_path.h"
 
-namespace standin {
-namespace {
-
-/// All that goes by one name. It lasts for good, so that a block can never be left with a freed buffer.
-struct Named {
-    SampleStore store;
-    std::atomic<long> buffers = 0;
-    velm::buffer* face = nullptr;  ///< What references give, whichever buffers of the name come and go.
-};
-
-}  // namespace
-}  // namespace standin
-
 struct lumo::velm::buffer : object {
     standin::SampleStore* store;
     std::atomic<long>* buffersOfName;
@@ -35,6 +22,13 @@ struct lumo::velm::buffer_ref : object {
 
 namespace standin {
 namespace {
+
+/// All that goes by one name. It lasts for good, so that a block can never be left with a freed buffer.
+struct Named {
+    SampleStore store;
+    std::atomic<long> buffers = 0;
+    velm::buffer* face = nullptr;  ///< What references give, whichever buffers of the name come and go.
+};
 
 struct Buffers {
     velm::velmclass* type = nullptr;
