@@ -2,20 +2,25 @@
 
 #include <utility>
 
+auto EventRouter::withInterface(auto use) {
+    KIVO::ParameterEventInterface* trigger = handler_.triggerInterface();
+    const EngineGate::Pass pass =
+        trigger && velm::systhread_istimerthread() ? core_.gate.tryEnter() : nullptr;
+    if (!pass) return use(handler_.multiInterface());
+    core_.mCoreObject.applyQueuedEvents();
+    return use(*trigger);
+}
+
 void EventRouter::scheduleEvent(KIVO::EventVariant event) {
-    const EngineGate::Pass pass = enterForTrigger();
-    (pass ? *handler_.triggerInterface() : handler_.multiInterface()).scheduleEvent(std::move(event));
+    withInterface([&](auto& interface) { interface.scheduleEvent(std::move(event)); });
 }
 
 void EventRouter::setParameterValue(KIVO::ParameterIndex index, double value) {
-    // Even a trigger run takes the set from the queue, whose values are those that other threads read.
-    handler_.multiInterface().setParameterValue(index, value, 0);
-    enterForTrigger();
+    withInterface([&](auto& interface) { interface.setParameterValue(index, value, 0); });
 }
 
 double EventRouter::getParameterValue(KIVO::ParameterIndex index) {
-    const EngineGate::Pass pass = enterForTrigger();
-    return (pass ? *handler_.triggerInterface() : handler_.multiInterface()).getParameterValue(index);
+    return withInterface([&](auto& interface) { return interface.getParameterValue(index); });
 }
 
 std::shared_ptr<const KIVO::PatcherState> EventRouter::getPresetSync() {
@@ -27,11 +32,4 @@ std::shared_ptr<const KIVO::PatcherState> EventRouter::getPresetSync() {
     const KIVO::ScopedValue inPlaceOfABlock(core_.mInProcess, true);
     core_.mCoreObject.applyQueuedEvents();
     return core_.mCoreObject.getPresetSync();
-}
-
-EngineGate::Pass EventRouter::enterForTrigger() {
-    if (!handler_.triggerInterface() || !velm::systhread_istimerthread()) return nullptr;
-    EngineGate::Pass pass = core_.gate.tryEnter();
-    if (pass) core_.mCoreObject.applyQueuedEvents();
-    return pass;
 }

@@ -26,8 +26,9 @@ public:
     std::shared_ptr<const KIVO::PatcherState> getPresetSync();
 
 private:
-    /// A pass, with the queue applied, when the caller may use the trigger interface now.
-    EngineGate::Pass enterForTrigger();
+    /// Calls `use` with the trigger interface when the caller may run the engine now, else with the queued
+    /// one.
+    auto withInterface(auto use);
 
     GuardedCore& core_;
     const VelmExternalEventHandler& handler_;

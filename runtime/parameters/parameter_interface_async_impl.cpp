@@ -50,7 +50,10 @@ void ParameterInterfaceAsyncImpl<Shadow>::refreshParameterCountAndValues() {
 template <typename Shadow>
 void ParameterInterfaceAsyncImpl<Shadow>::notifyParameterValueChanged(const ParameterEvent& source,
                                                                       ParameterIndex index, double value) {
-    pending_.store({index, source.time, value, source.source});
+    const ParameterEvent change{index, source.time, value, source.source};
+    // Without a handler there is no traffic to thin out, and a caller that hears of the change through
+    // another interface must find it here.
+    handler_ ? pending_.store(change) : shadow_.record(change);
 }
 
 template <typename Shadow>
