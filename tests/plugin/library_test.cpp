@@ -63,6 +63,7 @@ TEST(Library, ABoxHasTheVoicesPortsAndAnAttributeForEachParameter) {
     auto attributes = standin::describeClass(kClassName).value().attributes;
     EXPECT_EQ(attributes.erase("value") + attributes.erase("SoundFile") + attributes.erase("ZephViz"), 3U);
     EXPECT_EQ(attributes.size(), 149U);
+    host.runPending();
     const nlohmann::json preset = savePreset(box);
     for (const auto& [id, info] : attributes) EXPECT_EQ(box.number(id), preset.at(placeOf(id))) << id;
 }

@@ -6,10 +6,11 @@
 namespace plugin {
 namespace {
 
+using standin::Threading;
+
 constexpr const char* kId = "Env1/pAttack";
 
-using Setting =
-    std::tuple<standin::Edition, standin::Threading, bool /*audio on*/, bool /*on the scheduler*/>;
+using Setting = std::tuple<standin::Edition, Threading, bool /*audio on*/, bool /*on the scheduler*/>;
 
 /// Whatever the edition, the audio and the thread, one thread's calls take effect in the order made.
 struct OrderingTest : testing::TestWithParam<Setting> {
@@ -25,9 +26,9 @@ struct OrderingTest : testing::TestWithParam<Setting> {
     void load(double value) { loadPreset(box, presetWith(kId, value)); }
     double saved() const { return savePreset(box).at(placeOf(kId)); }
 
-    /// The attribute follows a little later, and must stay there.
+    /// The attribute follows a little later, and other threads see the same.
     void expectToEndAt(double value) {
-        EXPECT_EQ(saved(), value);
+        call([&] { EXPECT_EQ(saved(), value); });
         host.advance(40);
         host.runUntil([&] { return box.number(kId) == value; });
         EXPECT_EQ(saved(), value);
@@ -60,18 +61,18 @@ TEST_P(OrderingTest, TheLaterOfASetAndALoadWins) {
     expectToEndAt(40);
 }
 
+std::string nameOfSetting(const testing::TestParamInfo<Setting>& test) {
+    const auto& [edition, threading, audioOn, onScheduler] = test.param;
+    return nameOf(edition) + (threading == Threading::Stepped ? "Stepped" : "Threaded") +
+           (audioOn ? "AudioOn" : "AudioOff") + (onScheduler ? "Scheduler" : "Main");
+}
+
 // With audio on, a stepped host plays no block during a save: the case of audio that stops meanwhile.
 INSTANTIATE_TEST_SUITE_P(Hosts, OrderingTest,
                          testing::Combine(testing::ValuesIn(kEditions),
-                                          testing::Values(standin::Threading::Stepped,
-                                                          standin::Threading::Threaded),
+                                          testing::Values(Threading::Stepped, Threading::Threaded),
                                           testing::Bool(), testing::Bool()),
-                         [](const testing::TestParamInfo<Setting>& test) {
-                             const auto& [edition, threading, audioOn, onScheduler] = test.param;
-                             return nameOf(edition) +
-                                    (threading == standin::Threading::Stepped ? "Stepped" : "Threaded") +
-                                    (audioOn ? "AudioOn" : "AudioOff") + (onScheduler ? "Scheduler" : "Main");
-                         });
+                         nameOfSetting);
 
 TEST(Presets, TheHostsPresetBufferBringsEveryParameterBack) {
     PluginHost host;
@@ -86,7 +87,6 @@ TEST(Presets, TheHostsPresetBufferBringsEveryParameterBack) {
     presets.recall();
     host.advance(20);
 
-    // Start-up values that lie below their ranges apart, which these patches do not leave.
     EXPECT_EQ(savePreset(box), stored);
     EXPECT_EQ(box.number("Amp/pLevel"), stored.at(placeOf("Amp/pLevel")));
 }
