@@ -11,7 +11,7 @@ namespace KIVO {
 ///
 /// It follows running status, lets real-time bytes through in the middle of other messages, cuts
 /// system-exclusive messages into chunks and drops what is malformed. One thread at a time may step it.
-class MidiStreamParser {
+class alignas(8) MidiStreamParser {
 public:
     struct Message {
         std::array<uint8_t, 3> bytes{};  ///< zero beyond the length

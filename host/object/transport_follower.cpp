@@ -22,36 +22,34 @@ void Sync::notify(quon::symbol message, void* sender) {
     if (message == freeSymbol) transport.compare_exchange_strong(leaving, nullptr);
 }
 
-Sync::Reading Sync::read(const velm::itm* source) {
-    Reading now{velm::itm_gettempo(source), velm::itm_getstate(source),
-                velm::itm_getticks(source) / velm::ticks_per_beat};
-    velm::itm_gettimesignature(source, &now.numerator, &now.denominator);
-    return now;
-}
-
 void Sync::updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core) {
     const velm::itm* followed = transport;
     if (!followed) return;
-    const Reading now = read(followed);
 
-    if (isNews(now.tempo, last_.tempo)) {
-        last_.tempo = now.tempo;
-        core.scheduleEvent(KIVO::TempoEvent{time, now.tempo});
+    const double tempo = velm::itm_gettempo(followed);
+    const long state = velm::itm_getstate(followed);
+    const double beatTime = velm::itm_getticks(followed) / velm::ticks_per_beat;
+    long numerator = kNoReading, denominator = kNoReading;
+    velm::itm_gettimesignature(followed, &numerator, &denominator);
+
+    if (isNews(tempo, sent_.lastTempo)) {
+        sent_.lastTempo = tempo;
+        core.scheduleEvent(KIVO::TempoEvent{time, tempo});
     }
-    if (isNews(now.state, last_.state)) {
-        last_.state = now.state;
-        const auto state = now.state != 0 ? KIVO::TransportState::Running : KIVO::TransportState::Stopped;
-        core.scheduleEvent(KIVO::TransportEvent{time, state});
+    if (isNews(state, sent_.lastState)) {
+        sent_.lastState = state;
+        const auto playState = state != 0 ? KIVO::TransportState::Running : KIVO::TransportState::Stopped;
+        core.scheduleEvent(KIVO::TransportEvent{time, playState});
     }
-    if (isNews(now.beatTime, last_.beatTime)) {
-        last_.beatTime = now.beatTime;
-        core.scheduleEvent(KIVO::BeatTimeEvent{time, now.beatTime});
+    if (isNews(beatTime, sent_.lastBeatTime)) {
+        sent_.lastBeatTime = beatTime;
+        core.scheduleEvent(KIVO::BeatTimeEvent{time, beatTime});
     }
-    if (isNews(now.numerator, last_.numerator) || isNews(now.denominator, last_.denominator)) {
-        last_.numerator = now.numerator;
-        last_.denominator = now.denominator;
-        core.scheduleEvent(KIVO::TimeSignatureEvent{time, static_cast<int32_t>(now.numerator),
-                                                    static_cast<int32_t>(now.denominator)});
+    if (isNews(numerator, sent_.lastNumerator) || isNews(denominator, sent_.lastDenominator)) {
+        sent_.lastNumerator = numerator;
+        sent_.lastDenominator = denominator;
+        core.scheduleEvent(KIVO::TimeSignatureEvent{time, static_cast<int32_t>(numerator),
+                                                    static_cast<int32_t>(denominator)});
     }
 }
 

@@ -24,7 +24,7 @@ public:
     void updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core);
 
     /// [audio] Makes the next update send every value.
-    void forgetValues() { last_ = {}; }
+    void forgetValues() { sent_ = {}; }
 
     /// [any] Each moves the host's transport.
     void send(const KIVO::TransportEvent& event) const;
@@ -36,15 +36,15 @@ private:
     /// What the host answers when it has no value. It is never sent.
     static constexpr int kNoReading = -1;
 
-    struct Reading {
-        double tempo = kNoReading;  ///< Beats per minute.
-        long state = kNoReading;
-        double beatTime = kNoReading;
-        long numerator = kNoReading;
-        long denominator = kNoReading;
+    /// The values as last sent.
+    struct Sent {
+        double lastTempo = kNoReading;  ///< Beats per minute.
+        long lastState = kNoReading;
+        double lastBeatTime = kNoReading;
+        long lastNumerator = kNoReading;
+        long lastDenominator = kNoReading;
     };
 
-    static Reading read(const velm::itm* source);
     static bool isNews(auto value, auto last) { return value != kNoReading && value != last; }
     void detach();
 
@@ -53,5 +53,5 @@ private:
     quon::symbol transportName;  ///< Empty: the one that the box follows.
     quon::symbol freeSymbol{"free"};
     quon::symbol tempoSymbol{"tempo"};
-    Reading last_;  ///< As last sent.
+    Sent sent_;
 };
