@@ -9,8 +9,7 @@
 namespace render {
 namespace {
 
-/// A signal that is 1 until some frame and 0 from then on. It writes only in blocks that differ from the
-/// last.
+/// A signal that is 1 until some frame and 0 from then on. It leaves a block that is as the last one was.
 class Pulse {
 public:
     explicit Pulse(long length) : remaining_(length) {}

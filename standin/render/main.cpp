@@ -63,11 +63,13 @@ void complain(const std::string& text) {
     std::cerr << "velm-render: " << text << '\n';
 }
 
+void warnOfUselessOutput(double peak, const Options& options) {
+    const std::string hint = options.preset ? "" : "; the voice's start-up values are, so try --preset";
+    if (!std::isfinite(peak)) complain("warning: the output is not finite");
+    if (peak < kSilence) complain("warning: the output is silent" + hint);
+}
+
 void report(const std::string& name, const Summary& summary) {
-    if (!std::isfinite(summary.peak)) complain("warning: the output is not finite");
-    if (summary.peak < kSilence) {
-        complain("warning: the output is silent; the voice's start-up values are, so give --preset or --set");
-    }
     std::printf("%s: %.3f s, peak %.4g (%.1f dBFS), %.1f times real time\n", name.c_str(), summary.seconds,
                 summary.peak, 20 * std::log10(summary.peak), summary.seconds / summary.secondsTaken);
 }
@@ -86,7 +88,9 @@ void run(const Options& options) {
 
     if (options.list) player.listParameters();
     for (const standin::ConsoleLine& line : standin::takeConsoleLines()) complain("console: " + line.text);
-    if (options.output) report(*options.output, summary);
+    if (!options.output) return;
+    warnOfUselessOutput(summary.peak, options);
+    report(*options.output, summary);
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ double parseNumber(const std::string& option, const std::string& text) {
     return number;
 }
 
+/// The library's own conversion would read "064" as octal.
+long parseBlock(const std::string& text) {
+    const double frames = parseNumber("--block", text);
+    require(frames >= 1 && frames <= kLongestBlock && frames == std::floor(frames), "--block",
+            "must be a whole number from 1 to " + std::to_string(kLongestBlock));
+    return std::lround(frames);
+}
+
 Setting parseSetting(const std::string& text) {
     const std::string option = "--set " + text;
     const size_t equals = text.find('=');
@@ -58,6 +66,7 @@ void declare(CLI::App& app, Options& options) {
     const auto takeSettings = [&options](const std::vector<std::string>& texts) {
         std::transform(texts.begin(), texts.end(), std::back_inserter(options.settings), parseSetting);
     };
+    const auto takeBlock = [&options](const std::string& text) { options.block = parseBlock(text); };
     const auto takeEdition = [&options](const std::string& name) {
         require(name == "standalone" || name == "daw", "--edition", "must be standalone or daw");
         options.edition = name == "daw" ? standin::Edition::Daw : standin::Edition::Standalone;
@@ -77,7 +86,9 @@ void declare(CLI::App& app, Options& options) {
     addFile(app, "--controls", options.controls,
             "Trigger, Gate, Pitch, Velocity and LFO as five channels, in place of the note and its length");
     addNumber(app, "--rate", "HZ", options.rate, "The sample rate");
-    app.add_option("--block", options.block, "Frames in a block")->type_name("N")->capture_default_str();
+    app.add_option_function<std::string>("--block", takeBlock, "Frames in a block")
+        ->type_name("N")
+        ->default_str(std::to_string(options.block));
     app.add_option_function<std::string>("--edition", takeEdition, "The edition of the host")
         ->type_name("standalone|daw")
         ->default_str("standalone");
@@ -91,8 +102,6 @@ void check(const Options& options) {
     require(options.output || options.list, "OUT.wav", "name a file to write, or see --help");
     require(options.rate >= 1 && options.rate <= kHighestRate, "--rate",
             "must be from 1 to " + std::to_string(kHighestRate));
-    require(options.block >= 1 && options.block <= kLongestBlock, "--block",
-            "must be from 1 to " + std::to_string(kLongestBlock));
     require(options.note.hold >= 0, "--hold", "must not be negative");
     const double frames = std::round(options.note.seconds * options.rate);
     require(frames >= 1, "--seconds", "must be positive, and at least one frame");

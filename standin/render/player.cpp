@@ -82,6 +82,7 @@ void Player::listParameters() {
             std::to_chars(digits, std::end(digits), box_.number(id), std::chars_format::general).ptr;
         std::cout << id << '=' << std::string_view(digits, end - digits) << '\n';
     }
+    if (!std::cout.flush()) throw std::runtime_error("--list: the standard output can't be written");
 }
 
 void Player::bindSound() {

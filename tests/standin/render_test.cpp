@@ -35,8 +35,8 @@ protected:
 
     Result run(const std::string& arguments, const std::string& prelude = "") const {
         const ScratchFolder logs;
-        const std::string command = "cd '" + folder / "" + "'; " + prelude + "'" VELM_RENDER "' " +
-                                    arguments + " >" + logs / "out" + " 2>" + logs / "errors";
+        const std::string command = "cd '" + folder / "" + "'; " + prelude + "'" VELM_RENDER "' >" +
+                                    logs / "out" + " 2>" + logs / "errors" + " " + arguments;
         const int status = std::system(command.c_str());
         return {WEXITSTATUS(status), contentsOf(logs / "out"), contentsOf(logs / "errors")};
     }
@@ -98,7 +98,7 @@ TEST_F(Render, GivesTheSameForANoteAsForItsControls) {
 }
 
 TEST_F(Render, AppliesASetBeforeTheFirstBlockAtOrAfterItsTime) {
-    const std::string common = "--preset steady.json --sound sound.wav --seconds 0.2 --block 480 ";
+    const std::string common = "--preset steady.json --sound sound.wav --seconds 0.2 --block 0480 ";
     const Sound plain = rendered(common);
     for (const auto& [time, frame] : {std::pair("0.07", 3360), std::pair("0.0701", 3840)}) {
         const Sound changed = rendered(common + "--set 0.15:Amp/pLevel=-3 --set " + time + ":Amp/pLevel=-30");
@@ -138,7 +138,8 @@ TEST_F(Render, ListsTheParametersAfterPresetRateAndSets) {
 TEST_F(Render, WarnsOfOutputThatIsSilentOrNotFinite) {
     writeSound(folder / "nan.wav", {std::vector<float>(1000, std::nanf(""))});
     const std::pair<const char*, const char*> cases[] = {
-        {"", "silent"},
+        {"", "silent; the voice's start-up values are"},
+        {"--preset steady.json --hold 0", "silent\n"},
         {"--preset steady.json --sound nan.wav", "not finite"},
     };
     for (const auto& [arguments, warning] : cases) {
@@ -192,6 +193,7 @@ TEST_F(Render, NamesBadInputInOneLineAndLeavesTheOutputAsItWas) {
         {"out.wav --save-display ./out.wav", "./out.wav"},
         {"out.wav --seconds 0.01 --save-preset /dev/full", "/dev/full"},
         {"out.wav --seconds 1", "out.wav", "ulimit -f 100; "},
+        {"--list >/dev/full", "--list"},
         {"folder", "folder"},
         {"pipe", "pipe"},
         {"", "OUT.wav"},
