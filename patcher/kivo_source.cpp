@@ -17,18 +17,13 @@ namespace KIVO {
 
 using namespace voice;
 
-namespace {
-
-constexpr ParameterSpec kParameters[] = {kNotePress, kNoteSlide, kNotePB};
-
-}  // namespace
-
 kivomatic::kivomatic() : TablePatcher("", kParameters, kNumVoiceInputs, kNumVoiceOutputs) {}
 
 void kivomatic::initialize() {
     createDataRefs();
     setState();
     wireModules();
+    findNoteFollowers();
     initializeObjects();
     allocateDataRefs();
     startup();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "modules/module.h"
 #include "routing.h"
@@ -86,6 +87,8 @@ public:
 
 private:
     static constexpr ClockIndex kStartupClock = 892732297;
+    static constexpr voice::ParameterSpec kParameters[] = {voice::kNotePress, voice::kNoteSlide,
+                                                           voice::kNotePB};
 
     struct WiredModule {
         voice::Module* module;
@@ -96,12 +99,14 @@ private:
     void createDataRefs();
     void setState();
     void wireModules();
+    void findNoteFollowers();
     void initializeObjects();
     void allocateDataRefs();
     void startup();
 
     void perform(const voice::Inputs& in, const voice::Outputs& out, size_t frames) override;
     void globaltransport_finishBlock() { transport_.finishBlock(); }
+    /// The voice's own rows are the note controls. Each also sets its namesakes in the modules.
     void param_value_set(size_t row, double value) override;
 
     /// The load message, a 0, goes out to nothing: this voice has no receiver wired to it.
@@ -113,6 +118,7 @@ private:
 
     std::array<voice::Signal, voice::kNumWires> signals_;
     std::array<WiredModule, voice::kNumModules> playingOrder_{};
+    std::array<std::vector<ParameterIndex>, std::size(kParameters)> noteFollowers_;
     voice::Transport transport_;
     std::array<DataRef, voice::kNumDataRefs> dataRefs_;
     Float32View soundFileView;

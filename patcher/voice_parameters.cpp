@@ -22,17 +22,23 @@ void kivomatic::sendParameter(ParameterIndex index, bool ignoreValue) {
     getEngine()->notifyParameterValueChanged(index, ignoreValue ? 0 : getParameterValue(index), ignoreValue);
 }
 
-// The voice's own rows are the note controls. Each also sets its namesakes in the modules.
-void kivomatic::param_value_set(size_t row, double value) {
-    TablePatcher::param_value_set(row, value);
-    const std::string_view name = getParameterName(row);
-    for (ModuleSlot slot : kNoteControlOrder) {
-        Module& follower = module(slot);
-        for (size_t local = 0; local < follower.getNumParameters(); ++local) {
-            if (follower.getParameterName(local) == name)
-                follower.setParameterValue(local, getParameterValue(row), currentTime());
+void kivomatic::findNoteFollowers() {
+    for (size_t row = 0; row < noteFollowers_.size(); ++row) {
+        const std::string_view name = getParameterName(row);
+        for (ModuleSlot slot : kNoteControlOrder) {
+            const Module& follower = module(slot);
+            for (size_t local = 0; local < follower.getNumParameters(); ++local) {
+                if (follower.getParameterName(local) == name)
+                    noteFollowers_[row].push_back(getParameterOffset(&follower) + local);
+            }
         }
     }
+}
+
+// The value goes on as it came: the followers have the same range, and NaN must leave each as it was.
+void kivomatic::param_value_set(size_t row, double value) {
+    TablePatcher::param_value_set(row, value);
+    for (ParameterIndex follower : noteFollowers_[row]) setParameterValue(follower, value, currentTime());
 }
 
 void kivomatic::getPreset(PatcherStateInterface& preset) {

@@ -97,6 +97,14 @@ TEST_F(Voice, PassesEachNoteControlOnInAFixedOrder) {
     }
 }
 
+TEST_F(Voice, ChangesNoCopyOfANoteControlThatIsGivenNaN) {
+    voice.setParameterValue(0, 0.7, 0);
+    voice.setParameterValue(5, 0.2, 0);
+    voice.setParameterValue(0, std::nan(""), 0);
+    EXPECT_EQ(value("pNotePress"), 0.7);
+    EXPECT_EQ(value("Amp/pNotePress"), 0.2);
+}
+
 TEST_F(Voice, AnnouncesTheModulesParametersFirstAndItsOwnLast) {
     ASSERT_EQ(engine.scheduled.size(), 149);
     for (size_t turn = 0; turn < 149; ++turn) EXPECT_EQ(engine.scheduled[turn].first, (turn + 3) % 149);
