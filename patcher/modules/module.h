@@ -49,6 +49,8 @@ public:
     void updateTime(Milliseconds time) final;
     /// The sample of the block that is nearest to `currentTime`.
     int64_t sampleOffset() const { return sampleOffset_; }
+    /// The frames of all blocks played so far.
+    uint64_t processedSamples() const { return processedSamples_; }
 
     void prepareToProcess(double sampleRate, size_t maxBlockSize, bool force) final;
 
@@ -75,6 +77,7 @@ private:
     ParameterIndex parameterOffset = 0;
     size_t blockSize_ = 0;
     int64_t sampleOffset_ = 0;
+    uint64_t processedSamples_ = 0;
     std::vector<Float32View> float32Views_;
     std::vector<Float64View> float64Views_;
 };
@@ -83,6 +86,7 @@ inline void Module::finishBlock(Milliseconds start, size_t frames) {
     TablePatcher::updateTime(start);
     blockSize_ = frames;
     sampleOffset_ = 0;
+    processedSamples_ += frames;
     recover();
 }
 

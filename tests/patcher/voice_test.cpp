@@ -226,6 +226,8 @@ TEST_F(Voice, HasModulesThatAlsoPlayByThemselves) {
     shape.process(std::array{lfo.data()}.data(), 1, std::array{left.data(), right.data()}.data(), 2, 3);
     EXPECT_THAT(left, ElementsAre(0.25, 0.5, 1));
     EXPECT_THAT(right, testing::Each(0.5));
+    playBlock();
+    EXPECT_EQ(shape.processedSamples(), 3 + 480);
 }
 
 TEST(Cost, AVoiceHoldsLessThanAMebibyte) {
