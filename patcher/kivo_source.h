@@ -29,7 +29,8 @@ namespace KIVO {
 /// Its first three parameters are the note controls, which it passes on to the modules; the modules' own
 /// follow in class order. The host binds two of its data references, "SoundFile" and "ZephViz".
 ///
-/// After `prepareToProcess` only `getPreset` allocates, and nothing takes a lock.
+/// Operations are [audio] unless marked, or listed in `PatcherInterface` as open to other threads. None takes
+/// a lock. Once the voice is prepared only `getPreset` allocates, and a flood of transport events in a block.
 class kivomatic final : public voice::TablePatcher {
 public:
     using KIVOSubpatcher_29 = voice::AmpModule;
@@ -46,7 +47,7 @@ public:
 
     kivomatic();
 
-    /// The whole set-up. It runs once, after the engine has linked the voice to itself.
+    /// [main] The whole set-up. It runs once, after the engine has linked the voice to itself.
     void initialize() override;
     using TablePatcher::initialize;
 
@@ -122,10 +123,10 @@ private:
     voice::Transport transport_;
     std::array<DataRef, voice::kNumDataRefs> dataRefs_;
     Float32View soundFileView;
-    std::array<std::unique_ptr<voice::Module>, voice::kNumModules> modules_;  ///< last: they hold views
+    std::array<std::unique_ptr<voice::Module>, voice::kNumModules> modules_;  ///< Last, as they hold views.
 };
 
-/// A voice that is yet to be linked and initialised. The caller owns it.
+/// [main] A voice that is yet to be linked and initialised. The caller owns it.
 PatcherInterface* createkivomatic();
 
 }  // namespace KIVO

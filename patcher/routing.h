@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 
 namespace KIVO::voice {
 
@@ -60,5 +61,6 @@ inline constexpr Step kRouting[] = {
     {Filter, {LFOModL, LFOModR, Env2Out, Env1Out, GrainsL, GrainsR, PitchIn, VelocityIn}, {FilterL, FilterR}},
     {Amp, {FilterL, FilterR, Env1Out, LFOAmpL, LFOAmpR, PitchIn, VelocityIn}, {OutL, OutR}},
 };
+static_assert(std::size(kRouting) == kNumModules);
 
 }  // namespace KIVO::voice

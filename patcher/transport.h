@@ -14,7 +14,7 @@ public:
     /// Where the voice stands in time.
     struct Clock {
         Milliseconds blockStart;
-        Milliseconds now;  ///< the time of the event being handled
+        Milliseconds now;  ///< The time of the event being handled.
         double sampleRate;
     };
 
@@ -53,8 +53,8 @@ private:
     void addAnchor(double beats, Milliseconds time);
 
     Stepped tempo_{120}, state_{0};
-    listbase<double> beatTimeAnchors = {0, 0};          ///< beat and time, pair after pair
-    listbase<double> timeSignatureAnchors = {4, 4, 0};  ///< numerator, denominator and time
+    listbase<double> beatTimeAnchors = {0, 0};          ///< Beat and time, pair after pair.
+    listbase<double> timeSignatureAnchors = {4, 4, 0};  ///< Numerator, denominator and time.
 };
 
 }  // namespace KIVO::voice

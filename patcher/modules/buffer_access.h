@@ -42,38 +42,41 @@ void poke_default(InterleavedAudioBuffer<Sample, DataRef>& view, double value, d
 /// One channel of a sound, for the length of a pass.
 struct SoundChannel {
     /// Samples are counted in 32 bits: six hours of stereo at 48 kHz. What lies beyond is not played.
-    static constexpr size_t kMaxSamples = std::numeric_limits<int32_t>::max();
+    static constexpr size_t kMaxSamples = std::numeric_limits<std::int32_t>::max();
 
     SoundChannel(const Float32Buffer& view, size_t channel)
         : samples(view.data && view.frames > 0 && channel < view.channels ? view.data + channel : nullptr),
-          stride(static_cast<int32_t>(view.channels)),
+          stride(static_cast<std::int32_t>(view.channels)),
           frames(
               static_cast<double>(std::min(view.frames, kMaxSamples / std::max<size_t>(view.channels, 1)))),
           perFrame(safeDivide(1, frames)) {}
 
-    const float* samples;  ///< null when there are none
-    int32_t stride;
+    const float* samples;  ///< Null when there are none.
+    std::int32_t stride;
     double frames;
-    double perFrame;  ///< one frame as a fraction of the sound; 0 when there are none
+    double perFrame;  ///< One frame as a fraction of the sound; 0 when there are none.
 };
 
 /// The sound at each of the phases, interpolated linearly: 0 is its first frame and 1 its last. For one
 /// frame more it leads back to the first, and outside that it is silent.
 inline void sample_default(const SoundChannel& sound, const Samples& phases, Samples& out, size_t count) {
     const float* const samples = sound.samples;
-    if (!samples) return static_cast<void>(std::fill_n(out.begin(), count, 0));
+    if (!samples) {
+        std::fill_n(out.begin(), count, 0);
+        return;
+    }
 
     // The fetches have a loop of their own, which leaves the arithmetic before and after free to vectorise.
     constexpr double kOutside = -0.5;
     const double frames = sound.frames;
-    const int32_t stride = sound.stride, last = static_cast<int32_t>(frames) - 1;
-    alignas(64) std::array<int32_t, kPassFrames> here, next;
+    const std::int32_t stride = sound.stride, last = static_cast<std::int32_t>(frames) - 1;
+    alignas(64) std::array<std::int32_t, kPassFrames> here, next;
     alignas(64) std::array<float, kPassFrames> from, to;
     alignas(64) Samples between;
     for (size_t i = 0; i < count; ++i) {
         const double position = phases[i] * (frames - 1);
         const double inside = position >= 0 && position < frames ? position : kOutside;
-        const auto frame = static_cast<int32_t>(inside);
+        const auto frame = static_cast<std::int32_t>(inside);
         here[i] = frame * stride;
         next[i] = frame < last ? here[i] + stride : 0;
         between[i] = inside - frame;

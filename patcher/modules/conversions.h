@@ -11,7 +11,7 @@ namespace KIVO::voice {
 
 inline constexpr double kLogOfSemitone = 0.057762265;       ///< ln 2 / 12
 inline constexpr double kNoteZeroHz = 8.1757989419672;      ///< `noteToFrequency(0)`
-inline constexpr double kPerNoteZeroHz = 0.12231220546128;  ///< its inverse
+inline constexpr double kPerNoteZeroHz = 0.12231220546128;  ///< Its inverse.
 
 /// Hz; note 69 is 440.
 inline double noteToFrequency(double note) {

@@ -51,8 +51,8 @@ void Module::processDataViewUpdate(DataRefIndex index, Milliseconds time) {
 void Module::updateTime(Milliseconds time) {
     TablePatcher::updateTime(time);
     const double samples = nearestWhole((time - getEngine()->getCurrentTime()) * getSampleRate() * 0.001);
-    sampleOffset_ =
-        std::max<int64_t>(0, std::min(truncateTo<int64_t>(samples), static_cast<int64_t>(blockSize_) - 1));
+    sampleOffset_ = std::max<std::int64_t>(
+        0, std::min(truncateTo<std::int64_t>(samples), static_cast<std::int64_t>(blockSize_) - 1));
 }
 
 void Module::prepareToProcess(double sampleRate, size_t maxBlockSize, bool force) {

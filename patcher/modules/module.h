@@ -14,9 +14,9 @@ namespace KIVO::voice {
 
 /// The base of the eleven modules. A module adds its table of parameters and its signal path, `perform`.
 ///
-/// Only the voice enters a module, on the thread that runs the engine. It sets one up in this order:
-/// `linkEngineAndParent`, `initialize`, `assignParameterOffset`, `initializeObjects`, `allocateDataRefs`,
-/// `startup`. A parameter that changes between two blocks holds for the whole of the second.
+/// Only the voice enters a module. It sets one up [main] in this order: `linkEngineAndParent`, `initialize`,
+/// `assignParameterOffset`, `initializeObjects`, `allocateDataRefs`, `startup`; the rest is [audio].
+/// A parameter that changes between two blocks holds for the whole of the second.
 class Module : public TablePatcher {
 public:
     Module(const char* name, std::span<const ParameterSpec> table, size_t numInputs, size_t numOutputs);
@@ -48,9 +48,9 @@ public:
 
     void updateTime(Milliseconds time) final;
     /// The sample of the block that is nearest to `currentTime`.
-    int64_t sampleOffset() const { return sampleOffset_; }
+    std::int64_t sampleOffset() const { return sampleOffset_; }
     /// The frames of all blocks played so far.
-    uint64_t processedSamples() const { return processedSamples_; }
+    std::uint64_t processedSamples() const { return processedSamples_; }
 
     void prepareToProcess(double sampleRate, size_t maxBlockSize, bool force) final;
 
@@ -76,8 +76,8 @@ private:
     PatcherInterface* parent_ = nullptr;
     ParameterIndex parameterOffset = 0;
     size_t blockSize_ = 0;
-    int64_t sampleOffset_ = 0;
-    uint64_t processedSamples_ = 0;
+    std::int64_t sampleOffset_ = 0;
+    std::uint64_t processedSamples_ = 0;
     std::vector<Float32View> float32Views_;
     std::vector<Float64View> float64Views_;
 };

@@ -11,7 +11,7 @@ struct ParameterSpec {
     const char* name;
     double minimum;
     double maximum;
-    double initial;  ///< may lie below the range; start-up then clamps it
+    double initial;  ///< May lie below the range; start-up then clamps it.
     const char* meaning;
 };
 

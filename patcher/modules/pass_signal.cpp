@@ -3,9 +3,9 @@
 namespace KIVO::voice {
 
 VOICE_VECTORISED void Signal::load(const double* source, size_t frames) {
-    uint64_t differences = 0;
+    std::uint64_t differences = 0;
     for (size_t i = 0; i < frames; ++i) {
-        differences |= std::bit_cast<uint64_t>(source[i]) ^ std::bit_cast<uint64_t>(source[0]);
+        differences |= std::bit_cast<std::uint64_t>(source[i]) ^ std::bit_cast<std::uint64_t>(source[0]);
     }
     if (differences == 0) return hold(frames, source[0]);
     std::copy_n(source, frames, overwrite(frames).begin());
@@ -16,10 +16,10 @@ void Signal::store(double* destination, size_t frames) const {
 }
 
 VOICE_VECTORISED bool Signal::allFinite() const {
-    uint64_t residue = 0;  // x - x is +0 for every finite x, and NaN for the rest
+    std::uint64_t residue = 0;  // x - x is +0 for every finite x, and NaN for the rest
     for (size_t i = 0; i < frames_; ++i) {
         const double x = samples_[i];
-        residue |= std::bit_cast<uint64_t>(x - x);
+        residue |= std::bit_cast<std::uint64_t>(x - x);
     }
     return residue == 0;
 }

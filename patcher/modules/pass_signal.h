@@ -76,12 +76,12 @@ private:
     alignas(64) Samples samples_;  // not cleared: most signals are locals that are written at once
     size_t frames_ = 0;
     bool steady_ = false;
-    uint64_t steadyBits_ = 0;
+    std::uint64_t steadyBits_ = 0;
     mutable std::optional<bool> finite_;
 };
 
 inline void Signal::hold(size_t frames, double value) {
-    const auto bits = std::bit_cast<uint64_t>(value);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
     if (steady_ && frames <= frames_ && bits == steadyBits_) return;
     std::fill_n(overwrite(frames).begin(), frames, value);
     steady_ = true;

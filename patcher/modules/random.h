@@ -10,9 +10,9 @@
 
 namespace KIVO::voice {
 
-/// Gives a generator a seed of its own, from the processor clock and the next number of `rand`.
+/// [main] Gives a generator a seed of its own, from the processor clock and the next number of `rand`.
 inline void seedAfresh(Xoshiro256& generator) {
-    const auto ticks = static_cast<double>(static_cast<uint64_t>(std::clock()));
+    const auto ticks = static_cast<double>(static_cast<std::uint64_t>(std::clock()));
     generator.seed(ticks + std::rand() / 2147483647.0 * 10000);
 }
 
@@ -40,6 +40,7 @@ class LazyDraws {
 public:
     LazyDraws(Xoshiro256& generator, size_t frames) : generator_(generator), frames_(frames) {}
     LazyDraws(const LazyDraws&) = delete;
+    LazyDraws& operator=(const LazyDraws&) = delete;
     ~LazyDraws() { skipDraws(generator_, frames_ - drawn_); }
 
     double operator[](size_t frame) {

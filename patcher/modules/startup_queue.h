@@ -17,12 +17,12 @@ struct StartupQueue {
     /// By rising order. When all orders are equal the sequence stays.
     void sort() {
         listquicksort(startupParameterOrders, startupParameterIndices, 0,
-                      static_cast<int64_t>(startupParameterOrders.length()) - 1, true);
+                      static_cast<std::int64_t>(startupParameterOrders.length()) - 1, true);
     }
 
     /// Sorts `keys` from `first` to `last`, both included, and makes every exchange in `carried` too.
-    static void listquicksort(listbase<size_t>& keys, listbase<size_t>& carried, int64_t first, int64_t last,
-                              bool ascending);
+    static void listquicksort(listbase<size_t>& keys, listbase<size_t>& carried, std::int64_t first,
+                              std::int64_t last, bool ascending);
 
     listbase<size_t> startupParameterIndices, startupParameterOrders;
 };

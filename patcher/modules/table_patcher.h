@@ -20,6 +20,7 @@ public:
     TablePatcher(const std::string& idPrefix, std::span<const ParameterSpec> table, size_t numInputs,
                  size_t numOutputs);
     TablePatcher(const TablePatcher&) = delete;
+    TablePatcher& operator=(const TablePatcher&) = delete;
 
     size_t getNumParameters() const final { return parameters_.size(); }
     const char* getParameterName(ParameterIndex index) const final;
@@ -31,7 +32,7 @@ public:
     double convertFromNormalizedParameterValue(ParameterIndex index, double normalized) const final;
     double constrainParameterValue(ParameterIndex index, double value) const final;
 
-    /// Null past the last parameter.
+    /// [any] Null past the last parameter.
     const ParameterSpec* getParameterSpec(ParameterIndex index) const;
 
     /// Writes one sub-state for each row of the own table, with its number under "value".
@@ -92,7 +93,7 @@ private:
     std::span<const ParameterSpec> table_;
     std::vector<std::string> ids_;
     std::vector<double> values_;
-    std::vector<double> lastValues_;  ///< as the engine last heard of them through `presetTouched`
+    std::vector<double> lastValues_;  ///< As the engine last heard of them through `presetTouched`.
     std::vector<Parameter> parameters_;
     size_t numInputs_, numOutputs_;
     Milliseconds currentTime_ = 0;

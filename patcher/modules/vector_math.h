@@ -74,19 +74,19 @@ inline double exponential(double x) {
     const double rounded = x * std::numbers::log2e + kRounder;
     const double n = rounded - kRounder;
     const double rest = (x - n * kLn2High) - n * kLn2Low;
-    const auto twoToTheN = std::bit_cast<double>(std::bit_cast<uint64_t>(rounded) << 52);
+    const auto twoToTheN = std::bit_cast<double>(std::bit_cast<std::uint64_t>(rounded) << 52);
     return (1 + rest * polynomial(rest, kSeries)) * twoToTheN;
 }
 
 /// ln x to ten digits, for a positive and finite x only.
 inline double logarithm(double x) {
-    constexpr auto kOne = std::bit_cast<uint64_t>(1.0);
-    constexpr auto kRootHalf = std::bit_cast<uint64_t>(std::numbers::sqrt2 / 2);
+    constexpr auto kOne = std::bit_cast<std::uint64_t>(1.0);
+    constexpr auto kRootHalf = std::bit_cast<std::uint64_t>(std::numbers::sqrt2 / 2);
     constexpr std::array<double, 6> kSeries = {2., 2. / 3, 2. / 5, 2. / 7, 2. / 9, 2. / 11};
     // x = m × 2^n with m between √½ and √2.
-    const auto bits = std::bit_cast<uint64_t>(x);
-    const uint64_t biased = (bits + (kOne - kRootHalf)) >> 52;
-    const double n = std::bit_cast<double>(std::bit_cast<uint64_t>(0x1p52) | biased) - (0x1p52 + 1023);
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t biased = (bits + (kOne - kRootHalf)) >> 52;
+    const double n = std::bit_cast<double>(std::bit_cast<std::uint64_t>(0x1p52) | biased) - (0x1p52 + 1023);
     const auto m = std::bit_cast<double>(bits - (biased << 52) + kOne);
     const double s = (m - 1) / (m + 1);
     return n * std::numbers::ln2 + s * polynomial(s * s, kSeries);

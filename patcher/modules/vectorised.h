@@ -1,7 +1,7 @@
 #pragma once
 
 /// Marks the definition of a signal path. It is compiled, with all that it calls, for AVX-512, for AVX2 and
-/// for plain x86-64, and the loader picks the best that the processor has.
+/// for plain x86-64, and the loader picks the best that the processor has. Clang builds only the last.
 ///
 /// Each sanitizer build keeps a smaller set, so that the tests run every variant on a machine that has all.
 #if defined(__clang__)

@@ -20,7 +20,7 @@ bool isTriggered(const GrainSide& side) {
 
 /// How the pass would go if no grain restarted. For most grains it goes just so.
 struct CloudPlayer::Outlook {
-    alignas(64) Samples travelled;  ///< the sum of the steps before each frame
+    alignas(64) Samples travelled;  ///< The sum of the steps before each frame.
     double travelledInAll;
     alignas(64) std::array<double, kLanes> inverseSize, finalRamp, highestRamp;
 };

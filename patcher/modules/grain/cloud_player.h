@@ -18,8 +18,8 @@ public:
 
     struct Settings {
         double density;
-        double pitchFlux;       ///< semitones
-        LazyDraws& pitchDraws;  ///< shared by both sides
+        double pitchFlux;       ///< Semitones.
+        LazyDraws& pitchDraws;  ///< Shared by both sides.
     };
 
     Float64View& array(size_t field) { return arrays_[field]; }
@@ -31,12 +31,12 @@ public:
 
 private:
     struct Grain {
-        double pitch;  ///< added to the side's step
+        double pitch;  ///< Added to the side's step.
         double volume;
-        double size;      ///< frames of the sound
-        double position;  ///< fraction of the sound
-        double ramp;      ///< phase of the window; the grain restarts at 1
-        double pointer;   ///< travelled since the restart
+        double size;      ///< Frames of the sound.
+        double position;  ///< Fraction of the sound.
+        double ramp;      ///< Phase of the window; the grain restarts at 1.
+        double pointer;   ///< Travelled since the restart.
     };
 
     /// What the last trigger set.

@@ -21,13 +21,13 @@ struct GrainSide {
     size_t frames;
     SoundChannel sound;
     const Signal& trigger;
-    const Signal& step;  ///< frames of the sound per output sample
+    const Signal& step;  ///< Frames of the sound per output sample.
     const Signal& position;
     const Signal& size;
     const Signal& shape;
     const Signal& variation;
     double volumeVariation;  ///< dB
-    LazyDraws& levelDraws;   ///< shared by both sides
+    LazyDraws& levelDraws;   ///< Shared by both sides.
     GrainDisplay display;
 };
 

@@ -33,7 +33,7 @@ private:
     Stereo<CloudPlayer> cloud_;
     Stereo<SegmentPlayer> segment_;
     Stereo<double> lastOutput_{};
-    size_t displayCounter_ = 0;  ///< samples since the display was last due
+    size_t displayCounter_ = 0;  ///< Samples since the display was last due.
 };
 
 }  // namespace KIVO::voice

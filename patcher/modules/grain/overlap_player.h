@@ -17,9 +17,9 @@ public:
 
 private:
     struct Head {
-        double ramp = 0;    ///< phase of the window; the head restarts at 1
-        double start = 0;   ///< fraction of the sound
-        double offset = 0;  ///< travelled since
+        double ramp = 0;    ///< Phase of the window; the head restarts at 1.
+        double start = 0;   ///< Fraction of the sound.
+        double offset = 0;  ///< Travelled since.
         double gain = 0;
     };
 
@@ -32,7 +32,7 @@ private:
     void restartHeads(const GrainSide& side, size_t frame);
 
     std::array<Head, 2> heads_;
-    double inverseSize_ = 0;  ///< per frame of the sound; set by the head that restarted last
+    double inverseSize_ = 0;  ///< Per frame of the sound; set by the head that restarted last.
 };
 
 }  // namespace KIVO::voice

@@ -10,7 +10,7 @@ class SegmentPlayer {
 public:
     /// A segment runs backwards when its draw lies within ± `chanceReverse`.
     struct Directions {
-        LazyDraws& draws;  ///< shared by both sides
+        LazyDraws& draws;  ///< Shared by both sides.
         double chanceReverse;
     };
 
@@ -36,9 +36,9 @@ private:
 
     Head current_, fading_;
     double end_ = 0;
-    double room_ = 0;  ///< how far the next crossfade may reach
+    double room_ = 0;  ///< How far the next crossfade may reach.
     double fadeLength_ = 0;
-    double fade_ = 0;  ///< 0 to 1
+    double fade_ = 0;  ///< 0 to 1.
     bool finished_ = false;
 };
 

@@ -33,7 +33,7 @@ private:
     void step(const Inputs& in, const Signal& keyFactor, Signal& out, size_t frames);
 
     Tail tail_;
-    std::array<double, 4> ratesMadeFor_{};  ///< the three times and the sample rate
+    std::array<double, 4> ratesMadeFor_{};  ///< The three times and the sample rate.
     Rates rates_;
     bool attacking_ = false;
     double envLevel_ = 0;

@@ -25,7 +25,7 @@ private:
 
     double basePitch_ = 0;
     Stereo<double> smoothedLfo_{};
-    Stereo<double> lastCutoff_ = {kNoteZeroHz, kNoteZeroHz};  ///< stage 2 stays on it while stage 1 is off
+    Stereo<double> lastCutoff_ = {kNoteZeroHz, kNoteZeroHz};  ///< Stage 2 stays on it while stage 1 is off.
     std::array<SvfStage, 2> stages_;
 };
 

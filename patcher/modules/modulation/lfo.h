@@ -39,10 +39,10 @@ private:
     Float64View sinusView_;
     TriggeredDraw rateRandom_;
     RandomPair holdRandom_, glideRandom_;
-    double phaseIncrement_ = 0;  ///< cycles per sample
-    double syncIncrement_ = 0;   ///< the last one that synced mode took
+    double phaseIncrement_ = 0;  ///< Cycles per sample.
+    double syncIncrement_ = 0;   ///< The last one that synced mode took.
     double lfoPhase_ = 0;
-    double lastQuarter_ = 0;  ///< the random shapes draw when the phase within its quarter falls below this
+    double lastQuarter_ = 0;  ///< The random shapes draw when the phase in its quarter falls below this.
     Stereo<double> value_{}, target_{};
 };
 

@@ -16,14 +16,14 @@ inline constexpr size_t kCosineTableFrames = 16384;
 /// Read from the cosine table at a 32-bit fixed-point phase: 14 bits of index and 18 between two entries.
 /// A phase that is NaN reads as phase 0.
 inline void sineWave(const double* cosineTable, const Signal& phase, Signal& wave, size_t frames) {
-    constexpr int32_t kLast = kCosineTableFrames - 1;
+    constexpr std::int32_t kLast = kCosineTableFrames - 1;
     constexpr double kPerStep = 3.81471181759574e-6;  // 1 / (2^18 - 1): the last step reaches the next entry
-    alignas(64) std::array<int32_t, kPassFrames> index;
+    alignas(64) std::array<std::int32_t, kPassFrames> index;
     alignas(64) Samples between, from, to;
     for (size_t i = 0; i < frames; ++i) {
         const double fixed = std::trunc((finiteOr(phase[i], 0) - 0.25) * 0x1p32);
         const double entry = std::floor(fixed * 0x1p-18);
-        index[i] = static_cast<int32_t>(entry) & kLast;
+        index[i] = static_cast<std::int32_t>(entry) & kLast;
         between[i] = (fixed - entry * 0x1p18) * kPerStep;
     }
 #pragma GCC unroll 4
