@@ -1,6 +1,6 @@
 #pragma once
 
-/// KIVO, the runtime that plays a patcher. This is the one header that patchers and hosts include.
+/// KIVO, the runtime that plays a patcher. This header gives patchers and hosts all that they need.
 ///
 /// A patcher implements `PatcherInterface` and defines `GetPatcherFactoryFunction`; a host makes a
 /// `CoreObject`. Start reading at those two.

@@ -45,7 +45,7 @@ public:
 
     bool touched = false;    ///< Set by a patcher that writes; the host sees it at the end of the block.
     bool allocated = false;  ///< The data is this reference's own.
-    bool needsFill = false;  ///< The storage is fresh, and the patcher has yet to fill it.
+    bool needsFill = false;  ///< The last allocation had no earlier contents to keep.
     bool internal = false;   ///< The patcher makes the contents; otherwise the host binds them.
 
     DataRefIndex index = -1;

@@ -34,13 +34,15 @@ public:
     ExternalDataExchange(const ExternalDataExchange&) = delete;
     ExternalDataExchange& operator=(const ExternalDataExchange&) = delete;
 
-    /// Mirrors the references of a new patcher. Those of the old one give their memory back.
+    /// [main] Mirrors a new patcher's references while no block runs. Those of the old one give their memory
+    /// back.
     void rebuild(PatcherInterface& patcher);
 
     size_t count() const { return list_.size(); }
     /// Null for a position out of range.
     ExternalDataRef* at(DataRefIndex position) const;
 
+    /// [any] Not owned; null removes it from the next run on.
     void setHandler(ExternalDataHandler* handler) { handler_ = handler; }
 
     /// [any] One thread at a time. An unknown id, or a set of the wrong sample width, is ignored.

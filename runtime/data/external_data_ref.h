@@ -38,9 +38,6 @@ public:
     DataType getType() const { return dataRef().type; }
     /// Whether the patcher wrote into the data during this block.
     bool isTouched() const { return dataRef().touched; }
-    /// Whether the data is the runtime's own, which the next update or release frees. Otherwise it is
-    /// borrowed.
-    bool ownsData() const { return dataRef().allocated; }
 
     /// Whether memory of this sample width can be bound.
     bool accepts(DataType::Type type) const;

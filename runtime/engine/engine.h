@@ -58,7 +58,7 @@ public:
     void queueServiceEvent(ServiceNotification notification);
     /// [audio] Applies the queued notifications.
     void handleServiceQueue();
-    /// [any] But for the audio thread: frees the presets that have been applied.
+    /// [main] Frees the presets that have been applied.
     void releaseRetiredPresets() { retiredPresets_.release(); }
 
     size_t getNumExternalDataRefs() const { return externalData_.count(); }

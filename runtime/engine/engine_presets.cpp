@@ -1,3 +1,5 @@
+// Reading and applying presets, and the notices that go out around them.
+
 #include "engine/engine_core.h"
 #include "support/scope_exit.h"
 

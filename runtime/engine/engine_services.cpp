@@ -1,3 +1,5 @@
+// What a patcher may ask of the engine: the operations of `EngineInterface`.
+
 #include <algorithm>
 #include <utility>
 

@@ -34,7 +34,8 @@ public:
     /// `UniversalEvent` at that time.
     virtual void setScheduleCallback(const ScheduleCallback& /*callback*/) {}
 
-    /// Hands the waiting outgoing events to the handler, on the calling thread; one thread at a time.
+    /// [main] Hands the waiting outgoing events to the handler, on the calling thread, and frees the presets
+    /// that have been applied. One thread at a time.
     virtual void drainEvents() = 0;
 };
 

@@ -31,7 +31,7 @@ public:
     virtual bool isActive() const = 0;
     virtual void deactivate() = 0;
 
-    /// [any] The owner has let go; asks the engine to stop serving the interface.
+    /// [main] The owner has let go; asks the engine, under a mutex, to stop serving the interface.
     virtual void notifyParameterInterfaceDeleted() = 0;
 };
 

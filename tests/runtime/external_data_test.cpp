@@ -14,8 +14,8 @@ protected:
 
     void processBeginCallback(DataRefIndex count, const ExternalDataRef* const* refs,
                               const UpdateFunction& update, const ReleaseFunction& release) override {
-        calls.push_back(
-            joinWords("begin", count, refs[0]->getId(), refs[0]->ownsData() ? "own" : "borrowed"));
+        calls.push_back(joinWords("begin", count, refs[0]->getId(),
+                                  refs[0]->getDataRef()->allocated ? "own" : "borrowed"));
         if (const auto action = std::exchange(onBegin, nullptr)) action(update, release);
     }
     void processEndCallback(DataRefIndex, const ExternalDataRef* const* refs) override {
