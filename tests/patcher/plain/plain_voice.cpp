@@ -80,7 +80,8 @@ void Voice::set(std::string_view id, double value) {
     auto& all = patch_->context.parameters;
     const auto found = std::find_if(all.begin(), all.end(), [&](const auto& p) { return p.info.id == id; });
     if (found == all.end()) throw std::invalid_argument("no such parameter: " + std::string(id));
-    if (!std::isnan(value)) found->value = limit(value, found->info.minimum, found->info.maximum);
+    if (std::isnan(value)) return;
+    found->value = limit(value, found->info.minimum, found->info.maximum);
 
     const std::string namesake = "/" + found->info.id;
     for (Parameter& other : all) {
