@@ -30,7 +30,8 @@ namespace KIVO {
 /// follow in class order. The host binds two of its data references, "SoundFile" and "ZephViz".
 ///
 /// Operations are [audio] unless marked, or listed in `PatcherInterface` as open to other threads. None takes
-/// a lock. Once the voice is prepared only `getPreset` allocates, and a flood of transport events in a block.
+/// a lock. After `prepareToProcess` only `getPreset` allocates, unless a block has scores of transport
+/// events.
 class kivomatic final : public voice::TablePatcher {
 public:
     using KIVOSubpatcher_29 = voice::AmpModule;

@@ -34,8 +34,7 @@ public:
     ExternalDataExchange(const ExternalDataExchange&) = delete;
     ExternalDataExchange& operator=(const ExternalDataExchange&) = delete;
 
-    /// [main] Mirrors a new patcher's references while no block runs. Those of the old one give their memory
-    /// back.
+    /// [main] While no block runs. Mirrors a new patcher's references; the old ones give their memory back.
     void rebuild(PatcherInterface& patcher);
 
     size_t count() const { return list_.size(); }

@@ -58,7 +58,7 @@ public:
     void queueServiceEvent(ServiceNotification notification);
     /// [audio] Applies the queued notifications.
     void handleServiceQueue();
-    /// [main] Frees the presets that have been applied.
+    /// [any] Frees the presets that have been applied, which is work for another thread than the audio one.
     void releaseRetiredPresets() { retiredPresets_.release(); }
 
     size_t getNumExternalDataRefs() const { return externalData_.count(); }

@@ -16,7 +16,7 @@ public:
     /// [audio] Takes the preset. If too many are waiting already, it stays with the caller.
     void add(std::shared_ptr<PatcherState>& preset) { waiting_.try_enqueue(std::move(preset)); }
 
-    /// [main] Frees what is waiting, unless another thread is doing so.
+    /// [any] Frees what is waiting, unless another thread is doing so.
     void release() {
         if (releasing_.test_and_set(std::memory_order_acquire)) return;
         while (waiting_.pop()) continue;

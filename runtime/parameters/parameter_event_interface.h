@@ -34,8 +34,8 @@ public:
     /// `UniversalEvent` at that time.
     virtual void setScheduleCallback(const ScheduleCallback& /*callback*/) {}
 
-    /// [main] Hands the waiting outgoing events to the handler, on the calling thread, and frees the presets
-    /// that have been applied. One thread at a time.
+    /// [any] One thread at a time. Hands the waiting outgoing events to the handler, on the calling thread,
+    /// and frees the presets that have been applied.
     virtual void drainEvents() = 0;
 };
 
