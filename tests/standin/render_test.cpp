@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "reference_renders.h"
 #include "scratch_files.h"
 
 namespace standin {
@@ -24,9 +25,9 @@ protected:
     };
 
     Render() {
-        fs::create_symlink(REFERENCE_RENDERS "/sound.wav", folder / "sound.wav");
-        fs::create_symlink(REFERENCE_RENDERS "/controls.wav", folder / "controls.wav");
-        fs::create_symlink(REFERENCE_RENDERS "/overlap-sine.json", folder / "preset.json");
+        fs::create_symlink(fixtures::renderPath("sound.wav"), folder / "sound.wav");
+        fs::create_symlink(fixtures::renderPath("controls.wav"), folder / "controls.wav");
+        fs::create_symlink(fixtures::renderPath("overlap-sine.json"), folder / "preset.json");
         // This patch draws on no random numbers, so its renders can be compared.
         std::ofstream(folder / "steady.json") << R"({"__sps": {
             "Env1": {"pAttack": {"value": 1}, "pSustain": {"value": 1}, "pRelease": {"value": 20}},

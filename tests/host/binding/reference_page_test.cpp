@@ -1,11 +1,9 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "binding_fixture.h"
 #include "quon/doc_format.h"
+#include "scratch_folder.h"
 
 namespace lumo::quon {
 namespace {
@@ -106,12 +104,6 @@ protected:
         std::ofstream(plug_in) << "code";
         host.addSearchPath(package);
     }
-    ~ReferencePage() override { fs::remove_all(package); }
-
-    std::string page_text() const {
-        std::ifstream file(page);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
 
     template <class Function>
     static std::string standard_error_of(Function function) {
@@ -120,7 +112,8 @@ protected:
         return testing::internal::GetCapturedStderr();
     }
 
-    const fs::path package = fs::temp_directory_path() / ("quon-package-" + std::to_string(getpid()));
+    const test_support::ScratchFolder folder;
+    const fs::path package = folder.path();
     const fs::path plug_in = package / "externals/documented.so";
     const fs::path page = package / "docs/documented.velmref.xml";
 };
@@ -128,13 +121,13 @@ protected:
 TEST_F(ReferencePage, IsWrittenWhenMissingOrOlderThanThePlugIn) {
     const documented instance;
     doc_update(instance, "documented", "code_name");
-    EXPECT_EQ(page_text(), documented_page);
+    EXPECT_EQ(test_support::contentsOf(page), documented_page);
 
     for (const auto& [age, text] : {std::pair(-1, "by hand"), std::pair(1, documented_page)}) {
         std::ofstream(page) << "by hand";
         fs::last_write_time(page, fs::last_write_time(plug_in) - std::chrono::hours(age));
         EXPECT_EQ(standard_error_of([&] { doc_update(instance, "documented", "code_name"); }), "");
-        EXPECT_EQ(page_text(), text);
+        EXPECT_EQ(test_support::contentsOf(page), text);
     }
 }
 

@@ -1,10 +1,10 @@
-#include <filesystem>
 #include <fstream>
 
 #include "box_fixture.h"
 #include "kivo_data_loader.h"
 #include "realtime_probe.h"
 #include "reference_renders.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -70,15 +70,13 @@ TEST_F(DataLoaderTest, TheHandOffFreesNothingEvenWhenTheMainThreadFallsBehind) {
 }
 
 TEST_F(DataLoaderTest, ReportsAFileThatIsMissingOrNoSound) {
-    const auto broken =
-        std::filesystem::path(testing::TempDir()) / ("broken" + std::to_string(getpid()) + ".wav");
+    const test_support::ScratchFolder folder;
+    const std::string broken = folder / "broken.wav";
     std::ofstream(broken) << "RIFF....WAVE and nothing more";
     load("100%s.wav");
     load(broken);
-    std::filesystem::remove(broken);
     EXPECT_FALSE(handOff());
-    EXPECT_THAT(consoleTexts(),
-                ElementsAre("100%s.wav: can't open file", broken.string() + ": can't open file"));
+    EXPECT_THAT(consoleTexts(), ElementsAre("100%s.wav: can't open file", broken + ": can't open file"));
 }
 
 TEST_F(DataLoaderTest, ReportsADownloadThatFails) {
