@@ -60,8 +60,7 @@ void DataRefBindVelmBuffer(DataRefIndex index, const ExternalDataRef* ref, _kivo
     if (host == Memory{runtime->data, runtime->size, runtime->type}) return;
     if (runtimeWins(*runtime, host, *bufferRef)) return lend(*runtime, host, *bufferRef);
 
-    // The update frees the runtime's own memory. Until that is safe it keeps it, and the next block asks
-    // again.
+    // The update frees the runtime's own memory, so it is put off while a buffer may still use that.
     if (kivo_bufferref_ispending(bufferRef) || !takeBackMemory(*bufferRef, false)) return;
     update(index, host.data, host.bytes, host.type);
     kivo_bufferref_setlastaddress(bufferRef, host.data);

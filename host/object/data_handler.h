@@ -20,6 +20,7 @@ public:
     VelmExternalDataHandler& operator=(const VelmExternalDataHandler&) = delete;
     ~VelmExternalDataHandler() override;
 
+    /// [audio] The host buffers stay locked from the first to the second.
     void processBeginCallback(KIVO::DataRefIndex count, const KIVO::ExternalDataRef* const* refs,
                               const UpdateFunction& update, const ReleaseFunction& release) override;
     void processEndCallback(KIVO::DataRefIndex count, const KIVO::ExternalDataRef* const* refs) override;

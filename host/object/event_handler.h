@@ -36,13 +36,16 @@ public:
 
     /// [any] Queued, for any number of threads.
     KIVO::ParameterEventInterface& multiInterface() const { return *multiInterface_; }
-    /// Null in the stand-alone edition. Using it needs the engine to oneself.
+    /// [any] Null in the stand-alone edition. Using it needs the engine to oneself.
     KIVO::ParameterEventInterface* triggerInterface() const { return triggerInterface_.get(); }
 
     /// [main] For teardown, once blocks have ended: returns when no drain runs, and none will.
     void stopTimer() { drainTimer.reset(); }
 
+    /// [audio] Has the scheduler drain the queued interface.
     void eventsAvailable() override { drainTimer->delay(0); }
+
+    /// [scheduler] In the DAW-hosted edition, on whichever thread runs the engine.
     void handleParameterEvent(const KIVO::ParameterEvent& event) override;
     void handleMidiEvent(const KIVO::MidiEvent& event) override;
     void handleMessageEvent(const KIVO::MessageEvent& event) override;

@@ -26,8 +26,7 @@ public:
     std::shared_ptr<const KIVO::PatcherState> getPresetSync();
 
 private:
-    /// Calls `use` with the trigger interface when the caller may run the engine now, else with the queued
-    /// one.
+    /// Calls `use` with the trigger interface if the caller may run the engine now, else with the queued one.
     auto withInterface(auto use);
 
     GuardedCore& core_;

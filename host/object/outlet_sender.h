@@ -11,6 +11,7 @@
 /// Puts the patcher's messages and MIDI on the box's outlets.
 class OutletSender {
 public:
+    /// [main]
     OutletSender(quon::object_base& owner, const GuardedCore& core, const Iolets& iolets);
 
     /// [any] Sends at once. What comes from inside a block, as it does in the DAW-hosted edition, leaves

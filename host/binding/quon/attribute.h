@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -9,6 +8,7 @@
 
 #include "quon/attribute_base.h"
 #include "quon/attribute_kind.h"
+#include "quon/locked_value.h"
 
 namespace lumo::quon {
 
@@ -17,26 +17,6 @@ enum class limit { none };
 
 /// Whether a set that repeats the stored value still runs the setter.
 enum class allow_repetitions { no = 1, yes = 2 };
-
-/// Stands in for `std::atomic` where the value is a list.
-template <class T>
-class locked_value {
-public:
-    explicit locked_value(T value) : value_(std::move(value)) {}
-
-    T load() const {
-        const std::lock_guard lock(mutex_);
-        return value_;
-    }
-    void store(T value) {
-        const std::lock_guard lock(mutex_);
-        std::swap(value_, value);
-    }
-
-private:
-    mutable std::mutex mutex_;
-    T value_;
-};
 
 /// An attribute of type `double`, `int`, `bool`, `symbol`, `std::vector` of `double` or `int`, or
 /// `velm::colour`:

@@ -11,6 +11,7 @@ namespace lumo::quon {
 /// before it ran. Destroying it cancels a run that is still to come.
 class queue {
 public:
+    /// [main]
     queue(object_base& /*owner*/, handler function)
         : function_(std::move(function)), qelem_(velm::qelem_new(this, queue_qfn_callback)) {}
     queue(const queue&) = delete;

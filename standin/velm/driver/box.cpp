@@ -82,7 +82,7 @@ void Box::setValue(velm::dictionary* preset) {
 
 std::string Box::assist(long kind, long index) const {
     std::vector<char> text(velm::assist_text_size);
-    velm::call_method(object(), velm::gensym("assist"), object(), kind, index, text.data());
+    callIfPresent<velm::assist_method>(object(), "assist", object(), kind, index, text.data());
     return text.data();
 }
 

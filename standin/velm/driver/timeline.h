@@ -11,6 +11,7 @@ namespace standin {
 
 /// Moves the host's time and gives each role its turns: on the caller's thread, or on threads of its own.
 /// It is the audio role that moves time, so that in both cases a block begins where the last one ended.
+/// Everything is [main] unless marked.
 class Timeline {
 public:
     /// Starts at time 0.

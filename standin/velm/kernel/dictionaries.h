@@ -6,7 +6,7 @@
 
 namespace standin {
 
-/// Stores one atom of any type under a key, taking over the share of a dictionary that it holds.
+/// [any] Stores one atom of any type under a key, taking over the share of a dictionary that it holds.
 void setEntry(velm::dictionary* target, const std::string& key, const Atom& value);
 
 /// [any] Makes a dictionary known by a name, for as long as it lasts.

@@ -115,7 +115,8 @@ status object_notify(void* sender, symbol* message, void* data) {
     if (!sender) return status_failed;
     for (const Attachment& attachment : attachmentsTo(sender)) {
         if (const ScopedDelivery delivery{attachment}) {
-            call_method(attachment.client, gensym("notify"), attachment.nameSpace, message, sender, data);
+            callIfPresent<notify_method>(attachment.client, "notify", attachment.nameSpace, message, sender,
+                                         data);
         }
     }
     return status_ok;

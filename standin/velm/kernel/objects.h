@@ -68,6 +68,13 @@ inline bool isBeingFreed(const void* object) {
 /// [real-time] Null when the object is null or has no such method.
 const Method* findMethod(const void* object, const velm::symbol* name);
 
+/// [real-time] Calls a direct method with its declared signature; does nothing when the object has none.
+template <class Signature, class... Values>
+void callIfPresent(void* object, const char* name, Values... values) {
+    const velm::method function = velm::object_getmethod(object, velm::gensym(name));
+    if (function) velm::from_method<Signature>(function)(object, values...);
+}
+
 using DirectMethods = std::initializer_list<std::pair<const char*, velm::method>>;
 
 /// A class of the host's own, whose instances are `Object`s: structs that derive from `velm::object`.

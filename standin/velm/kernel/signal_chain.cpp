@@ -33,11 +33,14 @@ struct Chain {
     long vectorSize() const { return settings.vectorSize > 0 ? settings.vectorSize : settings.blockSize; }
 };
 
-SignalSlot* slotOf(const void* box) {
+std::list<SignalSlot>::iterator findSlot(const void* box) {
     auto& slots = lasting<Chain>().slots;
-    const auto found =
-        std::find_if(slots.begin(), slots.end(), [box](auto& slot) { return slot.box == box; });
-    return found == slots.end() ? nullptr : &*found;
+    return std::find_if(slots.begin(), slots.end(), [box](auto& slot) { return slot.box == box; });
+}
+
+SignalSlot* slotOf(const void* box) {
+    const auto found = findSlot(box);
+    return found == lasting<Chain>().slots.end() ? nullptr : &*found;
 }
 
 void addRoutine(void* /*chain*/, void* box, velm::perform_routine* routine, long flags, void* user) {
@@ -77,10 +80,8 @@ void prepare(SignalSlot& slot) {
     countPorts(slot);
     slot.routine = nullptr;
     std::vector<short> connections(slot.inputs.own.size() + slot.outputs.own.size(), 1);
-    if (const velm::method dsp64 = velm::object_getmethod(slot.box, velm::gensym("dsp64"))) {
-        velm::from_method<velm::dsp64_method>(dsp64)(slot.box, chain.object, connections.data(),
-                                                     chain.settings.sampleRate, chain.vectorSize(), 0);
-    }
+    callIfPresent<velm::dsp64_method>(slot.box, "dsp64", chain.object, connections.data(),
+                                      chain.settings.sampleRate, chain.vectorSize(), 0);
 }
 
 void announce(const SignalSlot& slot, bool on) {
@@ -184,8 +185,7 @@ void z_dsp_setup(signal_object* target, long signal_inlets) {
 
 void z_dsp_free(signal_object* target) {
     auto& slots = lasting<Chain>().slots;
-    const auto found =
-        std::find_if(slots.begin(), slots.end(), [target](auto& slot) { return slot.box == target; });
+    const auto found = standin::chain::findSlot(target);
     if (found == slots.end()) return;
     // The slot stays in memory until the audio thread has let go of it.
     std::list<standin::SignalSlot> leaving;

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <iomanip>
 #include <sstream>
-#include <utility>
 
 namespace standin {
 namespace {
@@ -71,8 +70,5 @@ OwnedAtoms::OwnedAtoms(long count, const velm::atom* first) : atoms(first, first
         }
     }
 }
-
-ScopedBinding::ScopedBinding(const char* name, void* object)
-    : name_(velm::gensym(name)), earlier_(std::exchange(name_->bound, static_cast<velm::object*>(object))) {}
 
 }  // namespace standin

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "velm_api.h"
+#include "kernel/handles.h"
 
 namespace standin {
-
-namespace velm = lumo::velm;
 
 /// An atom that is made from whatever it is to hold, so that a list reads `{1, 2.5, "name"}`.
 struct Atom : velm::atom {
@@ -39,23 +36,6 @@ inline velm::symbol* intern(const std::string& text) {
     return velm::gensym(text.c_str());
 }
 
-struct FreeObject {
-    void operator()(void* object) const { velm::object_free(object); }
-};
-
-/// A host object that is freed with its holder.
-template <class Object = void>
-using Owned = std::unique_ptr<Object, FreeObject>;
-
-/// One share of a dictionary.
-using Dictionary = Owned<velm::dictionary>;
-
-struct FreeQueueElement {
-    void operator()(velm::qelem* element) const { velm::qelem_free(element); }
-};
-
-using QueueElement = std::unique_ptr<velm::qelem, FreeQueueElement>;
-
 /// Atoms together with a share of each dictionary among them.
 struct OwnedAtoms {
     OwnedAtoms() = default;
@@ -64,19 +44,6 @@ struct OwnedAtoms {
 
     Atoms atoms;
     std::vector<Dictionary> dictionaries;
-};
-
-/// Binds an object to a symbol, such as "#D", for the length of a scope.
-class ScopedBinding {
-public:
-    ScopedBinding(const char* name, void* object);
-    ScopedBinding(const ScopedBinding&) = delete;
-    ScopedBinding& operator=(const ScopedBinding&) = delete;
-    ~ScopedBinding() { name_->bound = earlier_; }
-
-private:
-    velm::symbol* name_;
-    velm::object* earlier_;
 };
 
 }  // namespace standin

@@ -7,7 +7,7 @@
 
 namespace standin {
 
-/// [main] The id of a folder, given out on first use; 0 when the ids have run out.
+/// [main] The id of a folder, given out on first use; 0 when it is missing or the ids have run out.
 velm::path_id idOf(const std::filesystem::path& folder);
 
 /// [main] The folder of an id.

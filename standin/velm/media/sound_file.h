@@ -16,7 +16,7 @@ struct Sound {
 /// Reads a whole sound file. The error's text begins with the file's name.
 Sound readSound(const std::filesystem::path& file);
 
-/// Registers the host class "jsoundfile".
+/// [main] Registers the host class "jsoundfile".
 void registerSoundFileClass();
 
 }  // namespace standin
