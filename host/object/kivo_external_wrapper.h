@@ -73,8 +73,10 @@ private:
     MainThreadMessage mInstanceSetup{*this, "setup", asHandler([this] { setUpBox(); })};
     MainThreadMessage mDSPState{*this, "dspstate",
                                 asListHandler([this](auto& list) { setAudioState(list); })};
-    DirectMessage mNotifyMessage{*this, "notify", asListHandler([this](auto& list) { notify(list); })};
     InletMessages inletMessages_{*this, iolets_, router_, edition_};
+
+    /// After the inports, so that one of the same name cannot take its place.
+    DirectMessage mNotifyMessage{*this, "notify", asListHandler([this](auto& list) { notify(list); })};
 
     /// The whole preset, as a dictionary. A load is not moved to the main thread, where it would overtake
     /// the sets that its sender makes next.

@@ -29,6 +29,7 @@ TEST(Atom, IsConvertedToCompareWithAValueButNotWithAnotherAtom) {
     EXPECT_TRUE(atom(2) == true && atom(0) == false && atom(2.9) == 2 && atom(-1) == -1L && atom(2) == 2.0);
     EXPECT_TRUE(atom("a") == "a" && atom("a") == symbol("a") && atom("a") != velm::gensym("b"));
     EXPECT_TRUE(atom(&target) == &target && atom(250) == time_value(250.0));
+    EXPECT_TRUE(atom(125) == time_value(standin::makeTime(125).get()));
     EXPECT_FALSE(atom(std::nan("")) == std::nan(""));
 
     EXPECT_TRUE(atom(std::nan("")) == atom(std::nan("")));

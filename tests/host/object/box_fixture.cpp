@@ -17,7 +17,7 @@ const char* const KIVO::kPatcherDescriptionText = R"({
         {"type": "signal", "index": 1, "tag": "out1"},
         {"type": "signal", "index": 2, "tag": "out2"},
         {"type": "event", "index": 3, "tag": "out3"}],
-    "inports": [{"tag": "in1"}, {"tag": "freq"}],
+    "inports": [{"tag": "in1"}, {"tag": "freq"}, {"tag": "notify"}],
     "outports": [{"tag": "out3"}, {"tag": "info"}]
 })";
 

@@ -22,7 +22,8 @@ using testing::IsEmpty;
 /// debugging and p5 a choice of "off" and "on".
 ///
 /// Inlets: 0 messages ("in1"), 1 and 2 signals, 3 and 4 MIDI. Outlets: 0 and 1 signals, which copy the inputs
-/// and add p0, 2 messages ("out3"), 3 MIDI, 4 other messages. "freq" is an inport.
+/// and add p0, 2 messages ("out3"), 3 MIDI, 4 other messages. "freq" is an inport, and so is
+/// "notify", which must not cut the box off from the host's notifications.
 class BoxPatcher : public test_support::TestPatcher {
 public:
     static constexpr size_t kSound = 1, kDisplay = 2;  ///< Places in `refs`.
