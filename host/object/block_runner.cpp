@@ -30,8 +30,9 @@ void BlockRunner::prepare(BlockFormat format) {
 void BlockRunner::playBlock(const quon::audio_bundle& input, const quon::audio_bundle& output) {
     const EngineGate::Pass pass = core_.gate.tryEnterFor(kAudioPatience);
     if (pass && isPreparedFor(output.frame_count)) {
-        for (size_t i = 0; i < mSignalInputs.size(); ++i)
+        for (size_t i = 0; i < mSignalInputs.size(); ++i) {
             mSignalInputs[i] = input.samples[mSignalInputMap[i]];
+        }
         return process(mSignalInputs.size(), output);
     }
     if (!pass) silencedBlocks_.fetch_add(1, std::memory_order_relaxed);

@@ -122,8 +122,9 @@ void Iolets::addCountedInlets(const KIVO::BaseInterface& patcher, bool withSigna
     if (mInlets.empty() && !describesMidiInlet_) addInlet("Attribute Inlet");
 
     mFirstMidiInlet = mInlets.size();
-    for (const std::string& text : countedLabels("Midi Inlet", patcher.getNumMidiInputPorts()))
+    for (const std::string& text : countedLabels("Midi Inlet", patcher.getNumMidiInputPorts())) {
         addInlet(text);
+    }
 }
 
 void Iolets::addCountedOutlets(const KIVO::BaseInterface& patcher, bool withSignals) {

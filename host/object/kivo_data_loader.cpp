@@ -106,8 +106,9 @@ velm::status kivo_data_loader_notify(_kivo_data_loader* self, velm::symbol* /*na
                                      velm::symbol* message, void* sender, void* /*data*/) {
     const bool complete = message == velm::gensym("complete");
     if (!complete && message != velm::gensym("error")) return velm::status_ok;
-    if (!sender || !velm::object_classname_compare(sender, velm::gensym(kRemoteResource)))
+    if (!sender || !velm::object_classname_compare(sender, velm::gensym(kRemoteResource))) {
         return velm::status_ok;
+    }
 
     const auto* url = velm::call_method<velm::symbol*>(sender, velm::gensym("geturl"));
     if (url == self->state.lastRequested && !(complete && storeDownload(self->state, sender))) {

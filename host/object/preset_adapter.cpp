@@ -91,8 +91,9 @@ void readDictionary(const velm::dictionary* dictionary, KIVO::PatcherState& stat
 
     for (velm::symbol* key : std::span(keys, count)) {
         velm::dictionary_entry entry{};
-        if (velm::dictionary_getentry(dictionary, key, &entry) != velm::status_ok || entry.count < 1)
+        if (velm::dictionary_getentry(dictionary, key, &entry) != velm::status_ok || entry.count < 1) {
             continue;
+        }
         if (entry.is_array) {
             readArray(key->name, quon::atoms::from_host(entry.count, entry.atoms), state, level);
         } else {

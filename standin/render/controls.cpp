@@ -70,8 +70,9 @@ public:
         interleaved_.resize(frames * InletCount);
         if (file_.readf(interleaved_.data(), frames) != frames) fail("it can't be read to its end");
         for (long frame = 0; frame < frames; ++frame) {
-            for (int inlet = 0; inlet < InletCount; ++inlet)
+            for (int inlet = 0; inlet < InletCount; ++inlet) {
                 inlets[inlet][frame] = interleaved_[frame * InletCount + inlet];
+            }
         }
     }
 

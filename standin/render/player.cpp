@@ -28,8 +28,9 @@ std::vector<std::string> parameterIds() {
     const standin::ClassInfo type = standin::describeClass(kPlugin).value_or(standin::ClassInfo{});
     std::vector<std::string> ids;
     for (const auto& [name, attribute] : type.attributes) {
-        if (attribute.type != "symbol" && !(attribute.flags & lumo::velm::attribute_hidden))
+        if (attribute.type != "symbol" && !(attribute.flags & lumo::velm::attribute_hidden)) {
             ids.push_back(name);
+        }
     }
     return ids;
 }

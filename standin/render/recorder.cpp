@@ -19,8 +19,9 @@ void interleave(const Outlets& outlets, long first, long frames, Sample* samples
 
 std::int32_t largestMagnitudeBits(std::span<const float> samples) {
     std::int32_t largest = 0;
-    for (const float sample : samples)
+    for (const float sample : samples) {
         largest = std::max(largest, std::bit_cast<std::int32_t>(sample) & INT32_MAX);
+    }
     return largest;
 }
 

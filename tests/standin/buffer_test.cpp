@@ -114,8 +114,9 @@ TEST_F(Buffers, AreFilledFromFilesAndUrls) {
     host.addSearchPath(folder.path());
     const SampleBuffer samples("name");
 
-    for (const Atom file : {"one.wav", "absent.wav"})
+    for (const Atom file : {"one.wav", "absent.wav"}) {
         object_method_typed(found(), gensym("replace"), 1, &file, nullptr);
+    }
     EXPECT_THAT(samples.read().samples, ElementsAre(0.25F));
     EXPECT_EQ(takeConsoleLines().size(), 1U);
 

@@ -85,8 +85,9 @@ velm::object* attribute_base::new_host_attribute(velm::attribute_getter* host_ge
     velm::symbol* type = properties_.type;
     if (!for_skein) {
         const long flags = properties_.readonly ? read_only_flags : hidden_flag(properties_);
-        if (!properties_.is_list)
+        if (!properties_.is_list) {
             return velm::attr_offset_new(text, type, flags, host_getter, host_setter, 0);
+        }
         return velm::attr_offset_array_new(text, type, most_list_elements, flags, host_getter, host_setter,
                                            size_offset(), 0);
     }

@@ -12,8 +12,9 @@ std::string host_class_name(std::string_view host_name) {
     if (separator == npos) separator = host_name.rfind('\\');
     const std::string_view file = separator == npos ? host_name : host_name.substr(separator + 1);
 
-    if (const auto tilde = file.find("_tilde.cpp"); tilde != npos)
+    if (const auto tilde = file.find("_tilde.cpp"); tilde != npos) {
         return std::string(file.substr(0, tilde)) + '~';
+    }
     return std::string(file.ends_with(".cpp") ? file.substr(0, file.rfind('.')) : file);
 }
 

@@ -37,8 +37,9 @@ void write_head(std::ostream& page, const std::string& class_name, const class_i
 void write_metadata(std::ostream& page, const class_info& info) {
     page << "\t<!--METADATA-->\n\n\t<metadatalist>\n";
     page << "\t\t<metadata name='author'>" << doc_format(info.author) << "</metadata>\n";
-    for (const std::string& tag : info.tags)
+    for (const std::string& tag : info.tags) {
         page << "\t\t<metadata name='tag'>" << trim(tag) << "</metadata>\n";
+    }
     page << "\t</metadatalist>\n\n\n";
 }
 

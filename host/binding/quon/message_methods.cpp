@@ -89,8 +89,9 @@ void add(velm::velmclass* host_class, const host_method& method) {
 void add_message_methods(velm::velmclass* host_class, const object_base& instance) {
     for (const auto& [name, source] : instance.messages()) add(host_class, host_method_for(*source));
 
-    if (instance.is_ui_class() && !instance.find_message("notify"))
+    if (instance.is_ui_class() && !instance.find_message("notify")) {
         add(host_class, *find_named_method("notify"));
+    }
     if (instance.find_message("float") && !instance.find_message("int")) {
         add(host_class, {"int", velm::takes_integer, to_method(wrapper_method_int<"float">)});
     }

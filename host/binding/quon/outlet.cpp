@@ -17,8 +17,9 @@ velm::outlet* outlet_base::create() {
 
 void outlet_base::send_now(const atoms& list) const {
     if (list.empty()) return;
-    if (list.size() > most_atoms_in_short_count)
+    if (list.size() > most_atoms_in_short_count) {
         return post_error(owner().host_object(), too_many_atoms_text);
+    }
 
     const auto count = static_cast<short>(list.size());
     if (list[0].is_number()) return velm::outlet_list(host_outlet_, nullptr, count, list.data());

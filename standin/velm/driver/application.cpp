@@ -53,8 +53,9 @@ Owned<> makePatcher(bool inDaw, const std::string& deviceClass) {
     static velm::velmclass* const type = defineClass<Patcher>(
         "patcher", {{"isinstave", velm::to_method(isInDaw)}, {"getplugdevice", velm::to_method(getDevice)}});
     Owned<> device;
-    if (inDaw && !deviceClass.empty())
+    if (inDaw && !deviceClass.empty()) {
         device.reset(velm::object_alloc(defineClass<velm::object>(deviceClass.c_str())));
+    }
     return Owned<>(instantiate<Patcher>(type, inDaw, std::move(device)));
 }
 

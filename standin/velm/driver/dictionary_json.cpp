@@ -43,8 +43,9 @@ void checkDepth(const json& value, int depth) {
 }
 
 json toJson(const velm::atom& atom) {
-    if (velm::atomisdictionary(&atom))
+    if (velm::atomisdictionary(&atom)) {
         return dictionaryToJson(static_cast<velm::dictionary*>(velm::atom_getobj(&atom)));
+    }
     switch (atom.type) {
         case velm::atom_integer: return atom.value.integer;
         case velm::atom_float: return atom.value.real;

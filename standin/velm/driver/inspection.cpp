@@ -23,8 +23,9 @@ std::optional<ClassInfo> describeClass(const std::string& name, const std::strin
     if (!type) return std::nullopt;
     ClassInfo info{type->size, type->processesSignals, {}, {}, type->parameterInfo};
     for (const auto& [symbol, method] : type->methods) info.methods[symbol->name] = method.code;
-    for (const auto& [symbol, attribute] : type->attributes)
+    for (const auto& [symbol, attribute] : type->attributes) {
         info.attributes[symbol->name] = describe(*attribute);
+    }
     return info;
 }
 

@@ -60,8 +60,9 @@ word object_method_imp(void* target, symbol* name, long count, const word* words
 status object_method_typed(void* target, symbol* name, long count, const atom* atoms, atom* answer) {
     if (!target) return status_failed;
     const Method* found = findMethod(target, name);
-    if (!found && class_findattr(&classOf(target), name))
+    if (!found && class_findattr(&classOf(target), name)) {
         return object_attr_setvalueof(target, name, count, atoms);
+    }
     if (!found) found = findMethod(target, gensym("anything"));
     if (found && dispatch(*found, target, name, count, atoms, answer)) return status_ok;
     object_error(target, "%s: doesn't understand \"%s\"", object_classname(target)->name, name->name);

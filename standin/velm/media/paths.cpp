@@ -68,8 +68,9 @@ status path_frompathname(const char* full_path, path_id* path, char* name) {
     const fs::path whole = full_path;
     if (identifyFolder(whole, path) == status_ok) return writePathText(name, "");
     std::error_code error;
-    if (!fs::exists(whole, error) || identifyFolder(whole.parent_path(), path) != status_ok)
+    if (!fs::exists(whole, error) || identifyFolder(whole.parent_path(), path) != status_ok) {
         return status_failed;
+    }
     return writePathText(name, whole.filename());
 }
 

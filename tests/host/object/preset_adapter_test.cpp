@@ -51,8 +51,9 @@ TEST_F(PresetAdapterTest, SkipsWhatIsNoDictionaryInAnArrayOfThem) {
 
 TEST_F(PresetAdapterTest, ValueTakesOnlyADictionary) {
     startAndSettle();
-    for (const standin::Atoms& other : {standin::Atoms{}, {1.5}, {"text"}, {box->object()}})
+    for (const standin::Atoms& other : {standin::Atoms{}, {1.5}, {"text"}, {box->object()}}) {
         box->set("value", other);
+    }
     box->setValue(standin::dictionaryFromJson(R"({"p3": {"value": 2}})"_json).get());
     playBlock();
     EXPECT_THAT(patcher->values, ElementsAre(0, 0, 0, 2, 0, 0));
