@@ -157,6 +157,19 @@ TEST_F(Position, LosesItsSpreadWhenBothDepthsGoToZero) {
     EXPECT_NEAR(afterATenthOfASecond(), 0.5, 1e-4);
 }
 
+// Until its first trigger the cloud has one grain, so the display has no second one to show.
+TEST(Cloud, ShowsOnlyTheGrainsThatPlay) {
+    VoiceRig voice;
+    voice.setSound({std::vector<double>(48000, 0.5)});
+    voice.set("Grains/pMode", 1);
+    voice.set("Grains/pFileSR", 48000);
+    Channels inputs = note(128);
+    inputs[0][0] = 0;
+    inputs[0][110] = 1;  // in the pass in which the display is first due, at sample 99, but after it
+    voice.play(inputs);
+    EXPECT_EQ(voice.display[33], 0);
+}
+
 TEST(Cost, ABlockNeitherAllocatesNorLocks) {
     if (!RealtimeProbe::isAvailable()) GTEST_SKIP() << RealtimeProbe::kUnavailable;
     const Channels inputs = note(1000);

@@ -8,8 +8,9 @@ namespace {
 constexpr size_t kLanes = 24;  // the grains, rounded up to whole vectors
 static_assert(kLanes >= CloudPlayer::kMaxGrains);
 
-bool isTriggered(const GrainSide& side) {
-    const size_t frames = side.trigger.isSteady() ? 1 : side.frames;
+/// Whether a trigger comes before frame `end`.
+bool isTriggered(const GrainSide& side, size_t end) {
+    const size_t frames = side.trigger.isSteady() ? std::min<size_t>(end, 1) : end;
     for (size_t i = 0; i < frames; ++i) {
         if (side.trigger[i] > 0) return true;
     }
@@ -26,9 +27,12 @@ struct CloudPlayer::Outlook {
 };
 
 VOICE_VECTORISED void CloudPlayer::play(const GrainSide& side, const Settings& settings, Samples& out) {
-    const bool triggered = isTriggered(side);
+    const bool triggered = isTriggered(side, side.frames);
     const Cloud after = triggered ? Cloud{settings.density, 0.9 * std::exp2(1 / settings.density)} : cloud_;
     const auto grains = static_cast<size_t>(std::ceil(std::max(cloud_.count, after.count)));
+    // Only the grains that play at the display's frame are shown.
+    const double shown =
+        side.display.isDue() && isTriggered(side, side.display.frame() + 1) ? after.count : cloud_.count;
 
     Outlook outlook;
     lookAhead(side, outlook);
@@ -45,7 +49,7 @@ VOICE_VECTORISED void CloudPlayer::play(const GrainSide& side, const Settings& s
         alignas(64) Samples sound;
         sample_default(side.sound, path.phase, sound, frames);
         for (size_t i = 0; i < frames; ++i) out[i] += sound[i] * path.level[i];
-        if (g < GrainDisplay::kHeads && side.display.isDue())
+        if (g < GrainDisplay::kHeads && side.display.isDue() && static_cast<double>(g) < shown)
             side.display.show(g, path.phase[side.display.frame()]);
     }
     cloud_ = after;
