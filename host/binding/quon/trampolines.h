@@ -60,7 +60,8 @@ inline void wrapper_method_savestate(void* block, void* dictionary) {
 inline void wrapper_method_anything(void* block, velm::symbol* selector, long count,
                                     const velm::atom* array) {
     atoms list{selector};
-    list.append(array, array + count);
+    const atoms arguments = atoms::from_host(count, array);
+    list.append(arguments.begin(), arguments.end());
     call_message(block, "anything", list);
 }
 

@@ -101,6 +101,10 @@ TEST_F(MessageMethods, PassOrdinaryMessagesOn) {
         box.send(selector, sent);
         EXPECT_EQ(inside<talker>(box).heard, heard);
     }
+
+    // A count below 0 passes no atoms.
+    call(box, "anything", velm::gensym("unheard_of"), -1L, static_cast<const velm::atom*>(nullptr));
+    EXPECT_EQ(inside<talker>(box).heard, (atoms{"anything", "unheard_of"}));
 }
 
 TEST_F(MessageMethods, PassDirectCallsOn) {
