@@ -18,10 +18,12 @@ void require(bool holds, const std::string& option, const std::string& complaint
     if (!holds) throw std::runtime_error(option + ": " + complaint);
 }
 
+/// In decimal: `strtod` alone would also read "0x40" as 64.
 double parseNumber(const std::string& option, const std::string& text) {
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
-    require(!text.empty() && *end == '\0' && std::isfinite(number), option,
+    const bool isDecimal = text.find_first_of("xX") == std::string::npos;
+    require(!text.empty() && *end == '\0' && isDecimal && std::isfinite(number), option,
             '"' + text + "\" is not a number");
     return number;
 }

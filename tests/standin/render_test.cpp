@@ -184,6 +184,7 @@ TEST_F(Render, NamesBadInputInOneLineAndLeavesTheOutputAsItWas) {
         {"out.wav --rate 0", "--rate"},
         {"out.wav --block -64", "--block"},
         {"out.wav --block 1.5", "--block"},
+        {"out.wav --block 0x40", "--block"},
         {"out.wav --seconds 0", "--seconds"},
         {"out.wav --seconds 1e300", "--seconds"},
         {"out.wav --edition other", "--edition"},
