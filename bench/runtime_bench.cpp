@@ -76,8 +76,9 @@ void eventBacklog(benchmark::State& state) {
     Host host;
     for ([[maybe_unused]] auto iteration : state) {
         Milliseconds time = host.core.getCurrentTime();
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
             host.interface->setParameterValue(i % kParameters, 1, time += kSpacing);
+        }
         while (host.core.getCurrentTime() < time) {
             host.runBlock();
             host.interface->drainEvents();

@@ -22,8 +22,9 @@ inline constexpr std::array kScenes = {"steady", "moving", "cloud", "segment"};
 inline std::vector<float> sceneSound() {
     std::vector<float> samples;
     for (int frame = 0; frame < 10 * kSoundRate; ++frame) {
-        for (double step : {0.031, 0.047})
+        for (double step : {0.031, 0.047}) {
             samples.push_back(static_cast<float>(0.27 * std::sin(frame * step)));
+        }
     }
     return samples;
 }

@@ -91,8 +91,9 @@ void kivomatic::startup() {
 }
 
 void kivomatic::prepareToProcess(double sampleRate, size_t maxBlockSize, bool force) {
-    if (force || sampleRate != getSampleRate() || maxBlockSize != getMaxBlockSize())
+    if (force || sampleRate != getSampleRate() || maxBlockSize != getMaxBlockSize()) {
         transport_.prepare(maxBlockSize);
+    }
     TablePatcher::prepareToProcess(sampleRate, maxBlockSize, force);
     for (const auto& module : modules_) module->prepareToProcess(sampleRate, maxBlockSize, force);
 }

@@ -74,8 +74,9 @@ bool Transport::setBeatTime(const Clock& clock, double beats) {
 
 bool Transport::setTimeSignature(const Clock& clock, int numerator, int denominator) {
     const size_t entry = entryAt(timeSignatureAnchors, kSignatureEntry, clock.now);
-    if (timeSignatureAnchors[entry] == numerator && timeSignatureAnchors[entry + 1] == denominator)
+    if (timeSignatureAnchors[entry] == numerator && timeSignatureAnchors[entry + 1] == denominator) {
         return false;
+    }
     timeSignatureAnchors.push(numerator);
     timeSignatureAnchors.push(denominator);
     timeSignatureAnchors.push(clock.now);

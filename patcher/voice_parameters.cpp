@@ -28,8 +28,9 @@ void kivomatic::findNoteFollowers() {
         for (ModuleSlot slot : kNoteControlOrder) {
             const Module& follower = module(slot);
             for (size_t local = 0; local < follower.getNumParameters(); ++local) {
-                if (follower.getParameterName(local) == name)
+                if (follower.getParameterName(local) == name) {
                     noteFollowers_[row].push_back(getParameterOffset(&follower) + local);
+                }
             }
         }
     }
@@ -44,8 +45,9 @@ void kivomatic::param_value_set(size_t row, double value) {
 void kivomatic::getPreset(PatcherStateInterface& preset) {
     preset.add("__presetid", "kivo");
     TablePatcher::getPreset(preset);
-    for (const auto& module : modules_)
+    for (const auto& module : modules_) {
         module->getPreset(preset.getSubState(kModulesKey).getSubState(module->name()));
+    }
 }
 
 // The note controls come first, so that a module's own entry wins over the copy that they pass on.
@@ -55,8 +57,9 @@ void kivomatic::setPreset(Milliseconds time, PatcherStateInterface& preset) {
     const PatcherStateInterface* modules = preset.findSubState(kModulesKey);
     if (!modules) return;
     for (const auto& module : modules_) {
-        if (const PatcherStateInterface* entries = modules->findSubState(module->name()))
+        if (const PatcherStateInterface* entries = modules->findSubState(module->name())) {
             module->applyPreset(*entries);
+        }
     }
 }
 

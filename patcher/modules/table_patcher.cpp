@@ -23,8 +23,9 @@ TablePatcher::TablePatcher(const std::string& idPrefix, std::span<const Paramete
         ids_.push_back(idPrefix + spec.name);
         values_.push_back(spec.initial);
     }
-    for (size_t row = 0; row < table.size(); ++row)
+    for (size_t row = 0; row < table.size(); ++row) {
         parameters_.push_back({&table[row], ids_[row].c_str(), this, row});
+    }
     NullPatcher::prepareToProcess(kRateUntilPrepared, 0, false);
 }
 
@@ -96,8 +97,9 @@ double TablePatcher::convertFromNormalizedParameterValue(ParameterIndex index, d
 }
 
 void TablePatcher::getPreset(PatcherStateInterface& preset) {
-    for (size_t row = 0; row < table_.size(); ++row)
+    for (size_t row = 0; row < table_.size(); ++row) {
         preset.getSubState(table_[row].name).add(kValueKey, values_[row]);
+    }
 }
 
 void TablePatcher::applyPreset(const PatcherStateInterface& preset) {

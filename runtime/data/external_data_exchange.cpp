@@ -49,9 +49,10 @@ void ExternalDataExchange::queueRelease(const char* id) {
 
 void ExternalDataExchange::begin() {
     begunHandler_ = list_.empty() ? nullptr : handler_.load();
-    if (begunHandler_)
+    if (begunHandler_) {
         begunHandler_->processBeginCallback(static_cast<DataRefIndex>(count()), list_.data(), update_,
                                             release_);
+    }
     for (ExternalDataEvent event; queue_.dequeue(event);) apply(event);
 }
 

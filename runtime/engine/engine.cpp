@@ -51,8 +51,9 @@ void Engine::applyQueuedEvents() {
 
 std::shared_ptr<const PatcherState> Engine::getPresetSync() {
     std::shared_ptr<const PatcherState> preset;
-    if (!runUnlessLocked([&] { preset = EngineCore::getPresetSync(); }))
+    if (!runUnlessLocked([&] { preset = EngineCore::getPresetSync(); })) {
         preset = std::make_shared<PatcherState>();
+    }
     return preset;
 }
 
@@ -92,8 +93,9 @@ void Engine::install(PatcherPtr patcher) {
                  [&] {
                      updateExternalDataRefs();
                      refreshParameterInterfaces();
-                     if (sampleRate != 0 || maxBlockSize != 0)
+                     if (sampleRate != 0 || maxBlockSize != 0) {
                          EngineCore::prepareToProcess(sampleRate, maxBlockSize, false);
+                     }
                  });
     if (patcherChangedHandler_) patcherChangedHandler_->patcherChanged();
 }

@@ -72,8 +72,9 @@ void EngineCore::sendMidiEventList(int port, const listbase<double>& bytes, Mill
     for (size_t first = 0; first < bytes.length();) {
         MidiEvent event(time, port, 0, 0, 0);
         event.length = std::min(event.data.size(), bytes.length() - first);
-        for (size_t i = 0; i < event.length; ++i)
+        for (size_t i = 0; i < event.length; ++i) {
             event.data[i] = static_cast<std::uint8_t>(truncateTo<std::int64_t>(bytes[first++]));
+        }
         sendMidi(event);
     }
 }

@@ -17,8 +17,9 @@ void convertArray(const char* key, const Json& array, PatcherStateInterface& sta
         for (const Json& element : array) list.push(element.get<double>());
         state.add(key, list);
     } else if (array.front().is_object()) {
-        for (size_t i = 0; i < array.size(); ++i)
+        for (size_t i = 0; i < array.size(); ++i) {
             convertObject(array[i], state.getSubStateAt(key, i), depth + 1);
+        }
     }
 }
 

@@ -43,8 +43,9 @@ public:
     void drawEssentials() {
         for (const char* id : {"Grains/pFileSR", "Position/pFileSR"}) set(id, kSoundRate);
         for (const char* id : {"Env1/pAttack", "Env2/pAttack"}) set(id, logUniform(0.05, 50));
-        for (const char* id : {"Env1/pDecay", "Env2/pDecay", "Env1/pRelease", "Env2/pRelease"})
+        for (const char* id : {"Env1/pDecay", "Env2/pDecay", "Env1/pRelease", "Env2/pRelease"}) {
             set(id, logUniform(10, 500));
+        }
         for (const char* id : {"Filter/pType1", "Filter/pType2"}) set(id, pick({0, 0, 1, 1, 2, 3, 4, 2.5}));
         for (const char* id : {"LFO/pTimeMode", "Pitch/pTimeMode"}) set(id, pick({0, 0, 1, 1, 2, 2, 1.5}));
         set("Filter/pFrequency", uniform(40, 120));

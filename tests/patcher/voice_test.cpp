@@ -135,8 +135,9 @@ TEST_F(Voice, RestoresEveryValueFromItsPreset) {
 
     for (size_t index = 0; index < 149; ++index) voice.setParameterValueNormalized(index, 0, 0);
     voice.setPreset(0, preset);
-    for (size_t index = 0; index < 149; ++index)
+    for (size_t index = 0; index < 149; ++index) {
         EXPECT_EQ(voice.getParameterValue(index), values[index]) << index;
+    }
 }
 
 TEST_F(Voice, TakesFromAPresetOnlyWhatIsANumberInItsPlace) {
@@ -231,8 +232,9 @@ TEST_F(Voice, HasModulesThatAlsoPlayByThemselves) {
 }
 
 TEST(Cost, AVoiceHoldsLessThanAMebibyte) {
-    if (!test_support::RealtimeProbe::isAvailable())
+    if (!test_support::RealtimeProbe::isAvailable()) {
         GTEST_SKIP() << test_support::RealtimeProbe::kUnavailable;
+    }
     const auto inUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
     RecordingEngine engine;
     const size_t before = inUse();

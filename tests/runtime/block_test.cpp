@@ -63,8 +63,9 @@ TEST_F(Block, TakesMidiInAndCollectsMidiOut) {
 
 TEST_F(Dispatch, GoesInTimeOrderUpToAndIncludingTheEndOfTheBlock) {
     const double times[] = {110.001, 110, 105, 0, 105, std::nan("")};
-    for (int serial = 0; const double time : times)
+    for (int serial = 0; const double time : times) {
         core.scheduleEvent(TempoEvent{time, static_cast<double>(serial++)});
+    }
     run();
     EXPECT_THAT(patcher->takeLog(), ElementsAre("tempo 3 @ 100", "tempo 5 @ 100", "tempo 2 @ 105",
                                                 "tempo 4 @ 105", "tempo 1 @ 110"));

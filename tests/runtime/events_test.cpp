@@ -28,8 +28,9 @@ TEST(MidiEvent, TakesItsLengthFromItsStatus) {
     const std::pair<int, size_t> cases[] = {{0x90, 3}, {0xC5, 2}, {0xDF, 2}, {0xE0, 3}, {0xF0, 3},
                                             {0xF1, 2}, {0xF2, 3}, {0xF3, 2}, {0xF6, 1}, {0xF7, 3},
                                             {0xF8, 1}, {0xFF, 1}, {0x1F8, 3}};
-    for (const auto& [status, length] : cases)
+    for (const auto& [status, length] : cases) {
         EXPECT_EQ(MidiEvent(0, 0, status, 0, 0).length, length) << status;
+    }
     EXPECT_THAT(MidiEvent(0, 0, 0x190, 256, -1).data, ElementsAre(0x90, 0, 0xFF));
 }
 

@@ -44,8 +44,9 @@ TEST_F(Playing, NeedsNoMemoryAndNoLockFromTheFirstBlockOn) {
     for (int block = 0; block < 10'000; ++block) {
         const double value = (block % 7) / 7.0;
         if (block % 100 == 0) loadPreset(value);
-        for (size_t i = 0; i < kParameters; i += 1 + block % 50)
+        for (size_t i = 0; i < kParameters; i += 1 + block % 50) {
             interface->setParameterValue(i, 1 - value, 0);
+        }
 
         const RealtimeProbe probe;
         core.scheduleEvent(BeatTimeEvent{0, value});

@@ -48,8 +48,9 @@ private:
     }
     void handlePresetEvent(const PresetEvent& e) override {
         static constexpr const char* kNames[] = {"set", "touched", "get", "begin", "end"};
-        if (hearsTouches || e.type != PresetEvent::Type::Touched)
+        if (hearsTouches || e.type != PresetEvent::Type::Touched) {
             note(e, "preset", kNames[static_cast<int>(e.type)]);
+        }
     }
     void handleTempoEvent(const TempoEvent& e) override { note(e, "tempo", e.tempo); }
     void handleTransportEvent(const TransportEvent& e) override {

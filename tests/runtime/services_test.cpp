@@ -9,8 +9,9 @@ using Services = Rig;
 
 TEST_F(Services, FlushingAClockRemovesOrFiresOnlyItsOwnEvents) {
     for (const double value : {1, 2}) {
-        for (const ClockIndex clock : {1, 2})
+        for (const ClockIndex clock : {1, 2}) {
             engine().scheduleClockEventWithValue(patcher, clock, 200 + value, value);
+        }
     }
     engine().flushClockEventsWithValue(patcher, 2, 1, false);
     engine().flushClockEventsWithValue(patcher, 2, std::nan(""), false);

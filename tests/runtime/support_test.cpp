@@ -35,8 +35,9 @@ TEST(Logger, TagsEachLineUntilAHostTakesTheOutput) {
         [](LogLevel, const char* text) { Platform::instance()->printMessage(text); });
     consolelog(LogLevel::Error, "bare");
     Logger::getInstance()->setLoggerOutputCallback(nullptr);
-    for (const LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    for (const LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
         console->log(level, "%d");
+    }
     EXPECT_THAT(platform.printed, ElementsAre("bare", "[INFO]\t%d\n", "[WARNING]\t%d\n", "[ERROR]\t%d\n"));
 }
 
@@ -105,8 +106,9 @@ TEST(Xoshiro, GivesTheKnownSequenceForASeed) {
 
     Xoshiro256 generator(1.5);
     for (const double expected :
-         {0.2790209902192997, -0.15234088359594655, -0.9099342615640003, -0.2578127553681633})
+         {0.2790209902192997, -0.15234088359594655, -0.9099342615640003, -0.2578127553681633}) {
         EXPECT_EQ(generator.draw(), expected);
+    }
     for (const double seed : {kNaN, kInfinity, -1e300}) EXPECT_LT(std::fabs(Xoshiro256(seed).draw()), 1);
 }
 
@@ -118,8 +120,9 @@ TEST(FastSine, FollowsTheSineOverManyTurnsAndSurvivesAnyInput) {
     }
     EXPECT_NEAR(fastersinfull(0), 0, 1e-6);
     EXPECT_LE(fastersinfull(std::numbers::pi_v<float> / 2), 1);
-    for (const double x : {kNaN, kInfinity, 1e30})
+    for (const double x : {kNaN, kInfinity, 1e30}) {
         EXPECT_FALSE(std::isfinite(fastersinfull(static_cast<float>(x))));
+    }
 }
 
 }  // namespace

@@ -93,8 +93,9 @@ public:
     void setPreset(Milliseconds time, KIVO::PatcherStateInterface& preset) override {
         for (size_t i = 0; i < ids.size(); ++i) {
             const KIVO::PatcherStateInterface* entry = preset.findSubState(ids[i].c_str());
-            if (const double* value = entry ? entry->findFloat("value") : nullptr)
+            if (const double* value = entry ? entry->findFloat("value") : nullptr) {
                 setParameterValue(i, *value, time);
+            }
         }
     }
 

@@ -49,8 +49,9 @@ VOICE_VECTORISED void CloudPlayer::play(const GrainSide& side, const Settings& s
         alignas(64) Samples sound;
         sample_default(side.sound, path.phase, sound, frames);
         for (size_t i = 0; i < frames; ++i) out[i] += sound[i] * path.level[i];
-        if (g < GrainDisplay::kHeads && side.display.isDue() && static_cast<double>(g) < shown)
+        if (g < GrainDisplay::kHeads && side.display.isDue() && static_cast<double>(g) < shown) {
             side.display.show(g, path.phase[side.display.frame()]);
+        }
     }
     cloud_ = after;
     for (Float64View& array : arrays_) array->dataRef->touched = true;
@@ -124,8 +125,9 @@ size_t CloudPlayer::traceFrames(size_t g, const GrainSide& side, const Settings&
             ramps[i] = path.level[i] = 0, path.phase[i] = -1;
             continue;
         }
-        if (grain.ramp >= 1) [[unlikely]]
+        if (grain.ramp >= 1) [[unlikely]] {
             begin(i, 0, side.position[i], side.newLevel(i));
+        }
         ramps[i] = grain.ramp;
         path.phase[i] = grain.position + grain.pointer;
         path.level[i] = grain.volume * cloud.gain;
@@ -146,8 +148,9 @@ CloudPlayer::Grain CloudPlayer::load(size_t g) const {
 void CloudPlayer::store(size_t g, const Grain& grain) {
     const std::array fields = {grain.pitch,    grain.volume, grain.size,
                                grain.position, grain.ramp,   grain.pointer};
-    for (size_t field = 0; field < kNumFields; ++field)
+    for (size_t field = 0; field < kNumFields; ++field) {
         poke_default(*arrays_[field], fields[field], static_cast<double>(g));
+    }
 }
 
 VOICE_VECTORISED void CloudPlayer::recover() {

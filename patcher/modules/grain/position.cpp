@@ -107,8 +107,9 @@ void PositionModule::scan(const Inputs& in, Side side, const Signal& speed, Sign
     step.compute(frames, [&](auto i) { return speed[i] * (1 + in[kLfo + side].times(p["pLFOToScan"], i)); });
     scanned.follow(frames, scanned_[side], [&](double before, auto i) {
         const double next = in[kTrigger][i] > 0 ? step[i] : before + step[i];
-        if (next > lowest && next < distance) [[likely]]
+        if (next > lowest && next < distance) [[likely]] {
             return next;
+        }
         if (!loops) return clamp(next, 0, distance);
         return distance == 0 ? 0 : std::fmod(next, distance);
     });

@@ -22,8 +22,9 @@ VOICE_VECTORISED void SegmentPlayer::play(const GrainSide& side, const Direction
     if (path.fades) {
         alignas(64) Samples old;
         sample_default(side.sound, path.fadingPosition, old, side.frames);
-        for (size_t i = 0; i < side.frames; ++i)
+        for (size_t i = 0; i < side.frames; ++i) {
             out[i] = crossfade(old[i] * path.fadingLevel[i], out[i], path.fade[i]);
+        }
     }
     if (side.display.isDue()) side.display.show(0, path.position[side.display.frame()]);
 }
@@ -47,8 +48,9 @@ void SegmentPlayer::trace(const GrainSide& side, const Directions& directions, P
             path.fade[i] = fade;
             if (fade < 1) {
                 fade += cuts ? 1 : step * fadePerStep;
-                if (fade < 0) [[unlikely]]
+                if (fade < 0) [[unlikely]] {
                     fade = 0;
+                }
                 fading.position += step * perFrame * fading.direction;
             }
             current.position += step * perFrame * current.direction;

@@ -141,11 +141,13 @@ void LfoModule::phaseIncrement(const Inputs& in, Signal& increment, size_t frame
 void LfoModule::advancePhase(const Inputs& in, const Signal& increment, Signal& phase, size_t frames) {
     const double reset = operands<kParameters>()["pPhase"];
     phase.follow(frames, lfoPhase_, [&](double before, auto i) {
-        if (in[kTrigger][i] > 0 && reset > 0) [[unlikely]]
+        if (in[kTrigger][i] > 0 && reset > 0) [[unlikely]] {
             return fraction((reset - 1) * 0.25 + increment[i]);
+        }
         const double next = before + increment[i];
-        if (next < 1) [[likely]]
+        if (next < 1) [[likely]] {
             return next;  // no increment is negative
+        }
         return fraction(next);
     });
 }

@@ -27,8 +27,9 @@ inline void sineWave(const double* cosineTable, const Signal& phase, Signal& wav
         between[i] = (fixed - entry * 0x1p18) * kPerStep;
     }
 #pragma GCC unroll 4
-    for (size_t i = 0; i < frames; ++i)
+    for (size_t i = 0; i < frames; ++i) {
         from[i] = cosineTable[index[i]], to[i] = cosineTable[(index[i] + 1) & kLast];
+    }
     Samples& samples = wave.overwrite(frames);
     for (size_t i = 0; i < frames; ++i) samples[i] = from[i] + between[i] * (to[i] - from[i]);
 }

@@ -243,8 +243,9 @@ private:
     }
 
     void show(double frame, double value) const {
-        if (display().holds(frame, 0))
+        if (display().holds(frame, 0)) {
             display().at(static_cast<size_t>(frame), 0) = static_cast<float>(value);
+        }
     }
 
     Value volumeVariation_ = parameter("pVolumeVariation", 0, 24);
