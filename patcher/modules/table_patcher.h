@@ -13,7 +13,8 @@ namespace KIVO::voice {
 /// What the voice and its modules have in common: parameters that are the rows of a table, and blocks that
 /// are played in passes. For everything else they start from the patcher that does nothing.
 ///
-/// An index past the last parameter is ignored: it reads as 0, is named "bogus" and converts nothing.
+/// An index past the last parameter is ignored: it reads as 0, is named "bogus", and its conversions pass
+/// the value through, a normalised one held between 0 and 1.
 class TablePatcher : public NullPatcher {
 public:
     /// `idPrefix` stands before each row's name in its id.
