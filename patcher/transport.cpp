@@ -44,6 +44,7 @@ double Transport::beatTime(const Clock& clock, Milliseconds time) const {
     const size_t anchor = entryAt(beatTimeAnchors, kBeatEntry, time);
     const double beats = beatTimeAnchors[anchor];
     if (state_.at(sampleAt(clock, time)) == 0) return beats;
+    // 0.008 is 480 ticks a beat over 60000 ms a minute.
     const double ticks = tempo_.at(sampleAt(clock, clock.now)) * (time - beatTimeAnchors[anchor + 1]) * 0.008;
     return ticks / kTicksPerBeat + beats;
 }

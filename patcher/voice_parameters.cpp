@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kModulesKey = "__sps";
 
+// The order in which a note control sets its namesakes, and so the order in which the host hears of them.
 constexpr ModuleSlot kNoteControlOrder[] = {Variation, LFO,      Env2,   Env1, Amp,
                                             Pitch,     Position, Filter, Size, Shape};
 

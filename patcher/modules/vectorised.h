@@ -4,6 +4,8 @@
 /// for plain x86-64, and the loader picks the best that the processor has. Clang builds only the last.
 ///
 /// Each sanitizer build keeps a smaller set, so that the tests run every variant on a machine that has all.
+///
+/// GCC cannot clone a virtual function, so a module's `perform` hands the pass to a function with this mark.
 #if defined(__clang__)
 #define VOICE_VECTORISED
 #elif defined(__SANITIZE_ADDRESS__)

@@ -9,6 +9,7 @@
 
 namespace KIVO {
 
+/// `KIVO::make_unique`, with which the parameter interfaces make their queues.
 using std::make_unique;
 
 /// A lock-free hand-over to one consuming thread: first in, first out for each producer.
