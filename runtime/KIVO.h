@@ -1,14 +1,14 @@
 #pragma once
 
-/// KIVO, the runtime that plays a patcher. This header gives patchers and hosts all that they need.
-///
-/// A patcher implements `PatcherInterface` and defines `GetPatcherFactoryFunction`; a host makes a
-/// `CoreObject`. Start reading at those two.
-///
-/// Operations that cross threads say where they may run:
-///   [audio]  on the thread that runs the engine: the audio thread, or another while no block can run
-///   [main]   on a thread that may allocate and wait
-///   [any]    on any thread, at any time
+// KIVO, the runtime that plays a patcher. This header gives patchers and hosts all that they need.
+//
+// A patcher implements `PatcherInterface` and defines `GetPatcherFactoryFunction`; a host makes a
+// `CoreObject`. Start reading at those two.
+//
+// Operations that cross threads say where they may run:
+//   [audio]  on the thread that runs the engine: the audio thread, or another while no block can run
+//   [main]   on a thread that may allocate and wait
+//   [any]    on any thread, at any time
 
 #include "data/data_buffer.h"
 #include "data/data_ref.h"

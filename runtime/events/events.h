@@ -1,5 +1,8 @@
 #pragma once
 
+// The fourteen kinds of event: plain records, copied freely. A null target means the patcher that the
+// engine runs; the kinds without a target always go there.
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -9,8 +12,6 @@
 #include "support/listbase.h"
 #include "support/types.h"
 
-/// The fourteen kinds of event: plain records, copied freely. A null target means the patcher that the
-/// engine runs; the kinds without a target always go there.
 namespace KIVO {
 
 class ParameterEventInterface;

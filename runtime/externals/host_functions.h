@@ -1,10 +1,11 @@
 #pragma once
 
+// What a module may ask of the runtime. The context is the loader that its "initialize" was given; the
+// functions are those of `EngineInterface`, with that loader as the target or sender.
+
 #include "externals/external_loader.h"
 #include "support/platform.h"
 
-/// What a module may ask of the runtime. The context is the loader that its "initialize" was given; the
-/// functions are those of `EngineInterface`, with that loader as the target or sender.
 namespace KIVO {
 
 /// The function of that name below, or `consolelog` for "log"; null for any other name.
