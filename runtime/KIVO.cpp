@@ -22,6 +22,7 @@ namespace {
 
 const struct LoadTimeSetUp {
     LoadTimeSetUp() {
+        // Replaces any platform that the initialisers of the host code, which ran first, made current.
         Platform::instance() = &platformInstance;
         DynamicSymbolRegistry::registerSymbol("ExternalLoaderFactory",
                                               reinterpret_cast<void*>(&ExternalLoaderFactory));
