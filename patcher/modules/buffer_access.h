@@ -21,7 +21,7 @@ inline void allocateMono(Float64Buffer& view, size_t frames, double sampleRate) 
     view.allocateIfNeeded();
 }
 
-template <class Buffer>
+template <typename Buffer>
 bool holdsFrame(const Buffer& view, double index) {
     return index >= 0 && index < static_cast<double>(view.frames);
 }
@@ -32,7 +32,7 @@ inline double peek_default(const Float64Buffer& view, double index) {
 }
 
 /// Writes channel 0 at the frame `index`, truncated, and marks the reference touched.
-template <class Sample>
+template <typename Sample>
 void poke_default(InterleavedAudioBuffer<Sample, DataRef>& view, double value, double index) {
     if (!holdsFrame(view, index)) return;
     if (view.data) view.data[static_cast<size_t>(index) * view.channels] = static_cast<Sample>(value);

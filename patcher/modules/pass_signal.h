@@ -53,11 +53,11 @@ public:
     void hold(size_t frames, double value);
 
     /// Makes sample i `formula(i)`.
-    template <class Formula>
+    template <typename Formula>
     void compute(size_t frames, Formula formula);
 
     /// Makes sample i `step(sample before, i)`. `state` carries the last sample from pass to pass.
-    template <class Step>
+    template <typename Step>
     void follow(size_t frames, double& state, Step step);
 
     /// For loops with a state of their own, which must write all `frames` samples.
@@ -88,7 +88,7 @@ inline void Signal::hold(size_t frames, double value) {
     steadyBits_ = bits;
 }
 
-template <class Formula>
+template <typename Formula>
 void Signal::compute(size_t frames, Formula formula) {
     bool steady = true;
     formula(Probe{steady});  // only the notes are used, so the compiler drops the arithmetic
@@ -99,7 +99,7 @@ void Signal::compute(size_t frames, Formula formula) {
     for (size_t i = 0; i < frames; ++i) samples[i] = formula(i);
 }
 
-template <class Step>
+template <typename Step>
 void Signal::follow(size_t frames, double& state, Step step) {
     bool steady = true;
     double sample = state;

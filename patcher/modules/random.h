@@ -60,7 +60,7 @@ class TriggeredDraw {
 public:
     void seed() { seedAfresh(generator_); }
 
-    template <class Fires>
+    template <typename Fires>
     void run(const Signal& trigger, Fires fires, Signal& out, size_t frames) {
         if (trigger.isSteady() && !fires(trigger[0])) return out.hold(frames, value_);
         Samples& samples = out.overwrite(frames);

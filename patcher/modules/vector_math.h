@@ -23,7 +23,7 @@ inline double finiteOr(double x, double fallback) {
 }
 
 /// Lets state that bad input has spoilt start again from 0.
-template <class... Doubles>
+template <typename... Doubles>
 void resetIfNotFinite(Doubles&... states) {
     ((states = finiteOr(states, 0)), ...);
 }

@@ -105,7 +105,7 @@ private:
                      chance(0.5) ? parameter.minimum : parameter.maximum});
     }
 
-    template <class Draw>
+    template <typename Draw>
     void drawControl(std::vector<double>& samples, Draw draw) {
         const double changeChance = pick({0, 0.002}), inertia = pick({0, 0, 0.99});
         double target = draw(), value = target;

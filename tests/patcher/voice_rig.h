@@ -41,7 +41,7 @@ public:
         return outputs;
     }
 
-    template <size_t N, class Channels>
+    template <size_t N, typename Channels>
     static auto pointers(Channels& channels, size_t frame) -> std::array<decltype(channels[0].data()), N> {
         std::array<decltype(channels[0].data()), N> pointers{};
         for (size_t c = 0; c < N; ++c) pointers[c] = channels[c].data() + frame;
