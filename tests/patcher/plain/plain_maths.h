@@ -49,7 +49,7 @@ inline double fadeTo(double source, double weight) {
 
 /// The parabolic sine of the grain windows, in single precision throughout.
 inline double fastSine(float x) {
-    const auto constant = [](uint32_t bits) { return std::bit_cast<float>(bits); };
+    const auto constant = [](std::uint32_t bits) { return std::bit_cast<float>(bits); };
     const float turns = std::trunc(x * constant(0x3E22F983));
     const float y = (turns + (x < 0 ? -0.5F : 0.5F)) * constant(0x40C90FDB) - x;
     const float p = constant(0x3FA2F983) * y - (constant(0x3ECF817B) * y) * std::abs(y);
@@ -60,14 +60,14 @@ inline double fastSine(float x) {
 class Random {
 public:
     explicit Random(double seed) {
-        auto z = static_cast<uint64_t>(seed * 1e6);
-        for (uint64_t& word : s_) word = z = mix(z);
+        auto z = static_cast<std::uint64_t>(seed * 1e6);
+        for (std::uint64_t& word : s_) word = z = mix(z);
     }
 
     /// Uniform in [-1, 1).
     double draw() {
-        const uint64_t sum = s_[0] + s_[3];
-        const uint64_t shifted = s_[1] << 17;
+        const std::uint64_t sum = s_[0] + s_[3];
+        const std::uint64_t shifted = s_[1] << 17;
         s_[2] ^= s_[0];
         s_[3] ^= s_[1];
         s_[1] ^= s_[2];
@@ -78,14 +78,14 @@ public:
     }
 
 private:
-    static uint64_t mix(uint64_t z) {
+    static std::uint64_t mix(std::uint64_t z) {
         z += 0x9e3779b97f4a7c15;
         z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
         z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
         return z ^ (z >> 31);
     }
 
-    std::array<uint64_t, 4> s_{};
+    std::array<std::uint64_t, 4> s_{};
 };
 
 }  // namespace plain

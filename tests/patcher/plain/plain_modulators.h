@@ -136,9 +136,10 @@ private:
     /// A cosine table of 16384 entries, read with 14 bits of index and 18 of fraction.
     static double tableSine(double phase) {
         if (std::isnan(phase)) return 0;
-        const auto entry = [](uint32_t index) { return std::cos((index & 16383) * kPi * 2 / 16384); };
-        const auto fixed = static_cast<uint32_t>(static_cast<int64_t>((phase - 0.25) * 4294967296.0));
-        const uint32_t index = fixed >> 18;
+        const auto entry = [](std::uint32_t index) { return std::cos((index & 16383) * kPi * 2 / 16384); };
+        const auto fixed =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>((phase - 0.25) * 4294967296.0));
+        const std::uint32_t index = fixed >> 18;
         return entry(index) + (fixed & 262143) * 3.81471181759574e-6 * (entry(index + 1) - entry(index));
     }
 

@@ -43,7 +43,7 @@ struct Parameter {
 
 /// What the modules share.
 struct Context {
-    uint64_t clock;
+    std::uint64_t clock;
     Voice::RandValues rands;
     size_t randsUsed = 0;
     std::deque<Parameter> parameters{};

@@ -26,7 +26,7 @@ public:
 }  // namespace
 
 struct Voice::Patch {
-    Patch(uint64_t clock, const RandValues& rands) : context{clock, rands} {}
+    Patch(std::uint64_t clock, const RandValues& rands) : context{clock, rands} {}
 
     void tick(Signals& s) {
         s.env1 = env1.tick(s);
@@ -68,7 +68,7 @@ const std::vector<ParameterInfo>& Voice::parameters() {
     return all;
 }
 
-Voice::Voice(uint64_t clock, const RandValues& rands) : patch_(std::make_unique<Patch>(clock, rands)) {}
+Voice::Voice(std::uint64_t clock, const RandValues& rands) : patch_(std::make_unique<Patch>(clock, rands)) {}
 
 Voice::~Voice() = default;
 

@@ -36,7 +36,7 @@ public:
 
     /// A voice at 44100 Hz with its start-up values, seeded like a real one for which `clock()` answered
     /// `clock` every time.
-    Voice(uint64_t clock, const RandValues& rands);
+    Voice(std::uint64_t clock, const RandValues& rands);
     ~Voice();
 
     /// Sets the sample rate in Hz, at any time. Whatever is playing goes on.
