@@ -10,34 +10,35 @@ class RecordingEngine : public KIVO::EngineInterface {
 public:
     using Change = std::pair<KIVO::ParameterIndex, double>;
 
-    double time = 0;
+    KIVO::Milliseconds time = 0;
     std::vector<Change> scheduled, reported;
     std::vector<KIVO::ClockIndex> clocks;
     std::vector<KIVO::DataRefIndex> updatedRefs;
     int touches = 0;
 
-    double getCurrentTime() const override { return time; }
-    void scheduleParameterChange(size_t index, double value, double) override {
+    KIVO::Milliseconds getCurrentTime() const override { return time; }
+    void scheduleParameterChange(KIVO::ParameterIndex index, double value, KIVO::Milliseconds) override {
         scheduled.emplace_back(index, value);
     }
-    void notifyParameterValueChanged(size_t index, double value, bool) override {
+    void notifyParameterValueChanged(KIVO::ParameterIndex index, double value, bool) override {
         reported.emplace_back(index, value);
     }
-    void scheduleClockEvent(KIVO::EventTarget*, KIVO::ClockIndex clock, double) override {
+    void scheduleClockEvent(KIVO::EventTarget*, KIVO::ClockIndex clock, KIVO::Milliseconds) override {
         clocks.push_back(clock);
     }
     void sendDataRefUpdated(KIVO::DataRefIndex index) override { updatedRefs.push_back(index); }
     void presetTouched() override { ++touches; }
 
-    void scheduleClockEventWithValue(KIVO::EventTarget*, KIVO::ClockIndex, double, double) override {}
+    void scheduleClockEventWithValue(KIVO::EventTarget*, KIVO::ClockIndex, KIVO::Milliseconds,
+                                     double) override {}
     void flushClockEvents(KIVO::EventTarget*, KIVO::ClockIndex, bool) override {}
     void flushClockEventsWithValue(KIVO::EventTarget*, KIVO::ClockIndex, double, bool) override {}
-    void sendOutlet(KIVO::EngineLink*, size_t, double, int64_t) override {}
-    void sendMidiEvent(int, int, int, int, double) override {}
-    void sendMidiEventList(int, const KIVO::listbase<double>&, double) override {}
-    void sendNumMessage(KIVO::Tag, KIVO::Tag, double, double) override {}
-    void sendListMessage(KIVO::Tag, KIVO::Tag, const KIVO::listbase<double>&, double) override {}
-    void sendBangMessage(KIVO::Tag, KIVO::Tag, double) override {}
+    void sendOutlet(KIVO::EngineLink*, size_t, double, std::int64_t) override {}
+    void sendMidiEvent(int, int, int, int, KIVO::Milliseconds) override {}
+    void sendMidiEventList(int, const KIVO::listbase<double>&, KIVO::Milliseconds) override {}
+    void sendNumMessage(KIVO::Tag, KIVO::Tag, double, KIVO::Milliseconds) override {}
+    void sendListMessage(KIVO::Tag, KIVO::Tag, const KIVO::listbase<double>&, KIVO::Milliseconds) override {}
+    void sendBangMessage(KIVO::Tag, KIVO::Tag, KIVO::Milliseconds) override {}
     void sendTempoEvent(double) override {}
     void sendTransportEvent(KIVO::TransportState) override {}
     void sendBeatTimeEvent(double) override {}
