@@ -24,6 +24,7 @@ enum Input {
 // clang-format on
 
 constexpr double kOverlap = 0, kCloud = 1, kSegment = 2;
+constexpr Stereo<DataRefIndex> kGrainArrays = {kLeftGrainArrays, kRightGrainArrays};
 constexpr size_t kGrainArrayFrames = 64;
 
 }  // namespace
@@ -31,9 +32,10 @@ constexpr size_t kGrainArrayFrames = 64;
 GrainsModule::GrainsModule() : Module("Grains", kParameters, kNumInputs, 2) {}
 
 void GrainsModule::bindViews() {
-    for (size_t field = 0; field < CloudPlayer::kNumFields; ++field) {
-        bind(cloud_[kRight].array(field), kRightGrainArrays + field);
-        bind(cloud_[kLeft].array(field), kLeftGrainArrays + field);
+    for (Side side : kSides) {
+        for (size_t field = 0; field < CloudPlayer::kNumFields; ++field) {
+            bind(cloud_[side].array(field), kGrainArrays[side] + field);
+        }
     }
     bind(display_, kZephViz);
     bind(sound_, kSoundFile);
