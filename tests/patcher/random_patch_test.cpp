@@ -120,7 +120,7 @@ private:
     VoiceRig voice_;
     plain::Voice plain_;
     std::vector<float> plainDisplay_ = std::vector<float>(kDisplayFrames);
-    Channels heard_{4}, wanted_{4};  ///< the outputs, and the display after each stretch
+    Channels heard_{4}, wanted_{4};  ///< The outputs, and the display after each stretch.
 };
 
 TEST(RandomPatches, SoundAsThePlainFormulasDo) {
