@@ -1,5 +1,8 @@
 // The voice against the plain model of its formulas, on patches and performances drawn from a seed.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <random>
 
