@@ -1,14 +1,14 @@
 #include "audio_state.h"
 
-AudioState::AudioState(quon::object_base& owner, BlockRunner& runner) : owner_(owner), runner_(runner) {
-    const auto check = [this] { setRunning(velm::sys_getdspobjdspstate(owner_.host_object()) != 0); };
+AudioState::AudioState(quon::object_base& owner, BlockRunner& runner) : mOwner(owner), mRunner(runner) {
+    const auto check = [this] { setRunning(velm::sys_getdspobjdspstate(mOwner.host_object()) != 0); };
     mDSPStateCheck.emplace(owner, asHandler(check));
     mIdleTimer.emplace(owner, asHandler([this] { idleTick(); }));
 }
 
 void AudioState::prepareForAudio(BlockFormat format) {
     const std::lock_guard lock(mMutex);
-    audioFormat_ = format;
+    mAudioFormat = format;
     setRunning(true);
 }
 
@@ -16,7 +16,7 @@ void AudioState::setRunning(bool running) {
     const std::lock_guard lock(mMutex);
     mDSPRunning = running;
     if (running) {
-        runner_.prepare(audioFormat_);  // idle blocks may have prepared for another
+        mRunner.prepare(mAudioFormat);  // idle blocks may have prepared for another
     } else {
         mIdleTimer->delay(0);
     }
@@ -31,7 +31,7 @@ std::unique_lock<HostMutex> AudioState::lockWhileOff() {
 void AudioState::stopTimers() {
     {
         const std::lock_guard lock(mMutex);
-        stopped_ = true;
+        mStopped = true;
     }
     // Freeing a timer waits for its tick, which may be waiting for the mutex.
     mDSPStateCheck.reset();
@@ -40,10 +40,10 @@ void AudioState::stopTimers() {
 
 void AudioState::idleTick() {
     const std::lock_guard lock(mMutex);
-    if (mDSPRunning || stopped_) return;
+    if (mDSPRunning || mStopped) return;
 
     const BlockFormat format{velm::sys_getsr(), velm::sys_getblksize()};
-    runner_.prepare(format);
-    runner_.playIdleBlock();
+    mRunner.prepare(format);
+    mRunner.playIdleBlock();
     mIdleTimer->delay(static_cast<double>(format.frames) * (1000 / format.sampleRate));
 }

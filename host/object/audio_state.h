@@ -35,13 +35,13 @@ public:
 private:
     void idleTick();
 
-    const quon::object_base& owner_;
-    BlockRunner& runner_;
+    const quon::object_base& mOwner;
+    BlockRunner& mRunner;
 
     HostMutex mMutex;  ///< Guards the three below, and makes preparation one thread's at a time.
     bool mDSPRunning = false;
-    bool stopped_ = false;
-    BlockFormat audioFormat_;
+    bool mStopped = false;
+    BlockFormat mAudioFormat;
 
     std::optional<quon::timer<quon::timer_options::on_main>> mDSPStateCheck;
     std::optional<quon::timer<>> mIdleTimer;

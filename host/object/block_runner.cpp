@@ -12,47 +12,47 @@ constexpr std::chrono::microseconds kAudioPatience{500};
 
 BlockRunner::BlockRunner(const quon::object_base& owner, GuardedCore& core, Sync& sync,
                          std::vector<int> signalInputMap)
-    : owner_(owner),
-      core_(core),
-      sync_(sync),
+    : mOwner(owner),
+      mCore(core),
+      mSync(sync),
       mSignalInputMap(std::move(signalInputMap)),
       mSignalInputs(mSignalInputMap.size()) {}
 
 void BlockRunner::prepare(BlockFormat format) {
     if (!(format.sampleRate > 0) || format.frames <= 0) return;
-    if (format.sampleRate == prepared_.sampleRate && format.frames == prepared_.frames) return;
+    if (format.sampleRate == mPrepared.sampleRate && format.frames == mPrepared.frames) return;
 
-    const EngineGate::Pass pass = core_.gate.enter();
-    prepared_ = {};  // and so silent, should the patcher throw half-way
-    if (core_.mCoreObject.prepareToProcess(format.sampleRate, format.frames, false)) prepared_ = format;
+    const EngineGate::Pass pass = mCore.mGate.enter();
+    mPrepared = {};  // and so silent, should the patcher throw half-way
+    if (mCore.mCoreObject.prepareToProcess(format.sampleRate, format.frames, false)) mPrepared = format;
 }
 
 void BlockRunner::playBlock(const quon::audio_bundle& input, const quon::audio_bundle& output) {
-    const EngineGate::Pass pass = core_.gate.tryEnterFor(kAudioPatience);
+    const EngineGate::Pass pass = mCore.mGate.tryEnterFor(kAudioPatience);
     if (pass && isPreparedFor(output.frame_count)) {
         for (size_t i = 0; i < mSignalInputs.size(); ++i) {
             mSignalInputs[i] = input.samples[mSignalInputMap[i]];
         }
         return process(mSignalInputs.size(), output);
     }
-    if (!pass) silencedBlocks_.fetch_add(1, std::memory_order_relaxed);
+    if (!pass) mSilencedBlocks.fetch_add(1, std::memory_order_relaxed);
     KIVO::clearSignals(output.samples, 0, output.channel_count, output.frame_count);
 }
 
 void BlockRunner::playIdleBlock() {
-    const EngineGate::Pass pass = core_.gate.tryEnter();
-    if (pass && isPreparedFor(1)) process(0, {nullptr, 0, prepared_.frames});
+    const EngineGate::Pass pass = mCore.mGate.tryEnter();
+    if (pass && isPreparedFor(1)) process(0, {nullptr, 0, mPrepared.frames});
 }
 
 bool BlockRunner::isPreparedFor(long frames) const {
-    return frames > 0 && frames <= prepared_.frames;
+    return frames > 0 && frames <= mPrepared.frames;
 }
 
 void BlockRunner::process(size_t inputCount, const quon::audio_bundle& output) {
-    KIVO::CoreObject& core = core_.mCoreObject;
-    const KIVO::ScopedValue inProcess(core_.mInProcess, true);
-    const KIVO::Milliseconds now = velm::gettime_forobject(owner_.host_object());
+    KIVO::CoreObject& core = mCore.mCoreObject;
+    const KIVO::ScopedValue inProcess(mCore.mInProcess, true);
+    const KIVO::Milliseconds now = velm::gettime_forobject(mOwner.host_object());
     core.setCurrentTime(now);
-    sync_.updateTime(now, core);
+    mSync.updateTime(now, core);
     core.process(mSignalInputs.data(), inputCount, output.samples, output.channel_count, output.frame_count);
 }

@@ -31,17 +31,17 @@ public:
     void playIdleBlock();
 
     /// [any] How many audio blocks were silent because the engine was busy.
-    long silencedBlocks() const { return silencedBlocks_.load(std::memory_order_relaxed); }
+    long silencedBlocks() const { return mSilencedBlocks.load(std::memory_order_relaxed); }
 
 private:
     bool isPreparedFor(long frames) const;
     void process(size_t inputCount, const quon::audio_bundle& output);
 
-    const quon::object_base& owner_;
-    GuardedCore& core_;
-    Sync& sync_;
+    const quon::object_base& mOwner;
+    GuardedCore& mCore;
+    Sync& mSync;
     std::vector<int> mSignalInputMap;
     std::vector<const double*> mSignalInputs;
-    BlockFormat prepared_;  ///< Written with a pass; read with one, or by the thread that prepares.
-    std::atomic<long> silencedBlocks_{0};
+    BlockFormat mPrepared;  ///< Written with a pass; read with one, or by the thread that prepares.
+    std::atomic<long> mSilencedBlocks{0};
 };

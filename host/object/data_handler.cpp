@@ -21,17 +21,17 @@ void fillFromFile(velm::buffer* buffer, quon::symbol file) {
 }  // namespace
 
 VelmExternalDataHandler::VelmExternalDataHandler(quon::object_base& owner, KIVO::CoreObject& core)
-    : core_(core) {
+    : mCore(core) {
     kivo_bufferref_register();
     kivo_data_loader_register();
     for (int i = 0; i < static_cast<int>(core.getNumExternalDataRefs()); ++i) {
-        bindings.push_back(bind(owner, core.getExternalDataId(i), core.getExternalDataInfo(i)));
+        mBindings.push_back(bind(owner, core.getExternalDataId(i), core.getExternalDataInfo(i)));
     }
     core.setExternalDataHandler(this);
 }
 
 VelmExternalDataHandler::~VelmExternalDataHandler() {
-    core_.setExternalDataHandler(nullptr);
+    mCore.setExternalDataHandler(nullptr);
 }
 
 VelmExternalDataHandler::Binding VelmExternalDataHandler::bind(quon::object_base& owner, quon::symbol id,
@@ -54,7 +54,7 @@ VelmExternalDataHandler::Binding VelmExternalDataHandler::bind(quon::object_base
 
 void VelmExternalDataHandler::addHostBuffer(quon::symbol name) {
     const quon::atom argument = name;
-    hostBuffers.push_back(newHostObject(quon::k_sym_box, "buffer~", velm::gensym("buffer~"), 1, &argument));
+    mHostBuffers.push_back(newHostObject(quon::k_sym_box, "buffer~", velm::gensym("buffer~"), 1, &argument));
 }
 
 void VelmExternalDataHandler::addNameAttribute(quon::object_base& owner, quon::symbol id,
@@ -63,15 +63,15 @@ void VelmExternalDataHandler::addNameAttribute(quon::object_base& owner, quon::s
         if (!list.empty()) kivo_bufferref_setname(bufferRef, list[0].as_symbol());
     });
     const quon::getter name = [bufferRef] { return quon::atoms{kivo_bufferref_getname(bufferRef)}; };
-    bufferNameAttributes.push_back(std::make_unique<NameAttribute>(owner, id, id, rename, name));
+    mBufferNameAttributes.push_back(std::make_unique<NameAttribute>(owner, id, id, rename, name));
 }
 
 void VelmExternalDataHandler::processBeginCallback(KIVO::DataRefIndex count,
                                                    const KIVO::ExternalDataRef* const* refs,
                                                    const UpdateFunction& update,
                                                    const ReleaseFunction& release) {
-    for (KIVO::DataRefIndex i = 0; i < std::min(count, std::ssize(bindings)); ++i) {
-        const auto& [bufferRef, loader] = bindings[i];
+    for (KIVO::DataRefIndex i = 0; i < std::min(count, std::ssize(mBindings)); ++i) {
+        const auto& [bufferRef, loader] = mBindings[i];
         if (bufferRef) KIVO::DataRefBindVelmBuffer(i, refs[i], bufferRef.get(), update, release);
         if (loader) KIVO::DataLoaderHandoffData(i, refs[i], loader.get(), update, release);
     }
@@ -79,7 +79,7 @@ void VelmExternalDataHandler::processBeginCallback(KIVO::DataRefIndex count,
 
 void VelmExternalDataHandler::processEndCallback(KIVO::DataRefIndex count,
                                                  const KIVO::ExternalDataRef* const* refs) {
-    for (KIVO::DataRefIndex i = 0; i < std::min(count, std::ssize(bindings)); ++i) {
-        if (bindings[i].bufferRef) KIVO::DataRefUnbindVelmBuffer(refs[i], bindings[i].bufferRef.get());
+    for (KIVO::DataRefIndex i = 0; i < std::min(count, std::ssize(mBindings)); ++i) {
+        if (mBindings[i].bufferRef) KIVO::DataRefUnbindVelmBuffer(refs[i], mBindings[i].bufferRef.get());
     }
 }

@@ -38,10 +38,10 @@ private:
     void addHostBuffer(quon::symbol name);
     void addNameAttribute(quon::object_base& owner, quon::symbol id, _kivo_bufferref* bufferRef);
 
-    KIVO::CoreObject& core_;
+    KIVO::CoreObject& mCore;
 
     // Each is used by those below it, and so outlives them.
-    std::vector<quon::object_handle<>> hostBuffers;
-    std::vector<Binding> bindings;  ///< One for each external reference, in the core object's order.
-    std::vector<std::unique_ptr<NameAttribute>> bufferNameAttributes;
+    std::vector<quon::object_handle<>> mHostBuffers;
+    std::vector<Binding> mBindings;  ///< One for each external reference, in the core object's order.
+    std::vector<std::unique_ptr<NameAttribute>> mBufferNameAttributes;
 };

@@ -12,7 +12,7 @@
 /// long it can afford to wait. The gate is not recursive: the thread that is inside finds it shut too.
 class EngineGate {
     struct Leave {
-        void operator()(EngineGate* gate) const { gate->visitor_.store({}, std::memory_order_release); }
+        void operator()(EngineGate* gate) const { gate->mVisitor.store({}, std::memory_order_release); }
     };
 
 public:
@@ -22,7 +22,7 @@ public:
     /// [any] Never waits.
     [[nodiscard]] Pass tryEnter() {
         std::thread::id nobody;
-        const bool entered = visitor_.compare_exchange_strong(
+        const bool entered = mVisitor.compare_exchange_strong(
             nobody, std::this_thread::get_id(), std::memory_order_acquire, std::memory_order_relaxed);
         return Pass(entered ? this : nullptr);
     }
@@ -38,13 +38,13 @@ public:
 
     /// [any] True in the calls that the engine makes back to the host.
     bool isCallerInside() const {
-        return visitor_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+        return mVisitor.load(std::memory_order_relaxed) == std::this_thread::get_id();
     }
 
 private:
     Pass spinUntil(std::chrono::steady_clock::time_point deadline);
 
-    std::atomic<std::thread::id> visitor_{};
+    std::atomic<std::thread::id> mVisitor{};
 
     static_assert(std::atomic<std::thread::id>::is_always_lock_free);
 };

@@ -12,46 +12,46 @@ void callIfSet(const auto& callback, const auto&... arguments) {
 
 VelmExternalEventHandler::VelmExternalEventHandler(quon::object_base& owner, KIVO::CoreObject& core,
                                                    Callbacks callbacks)
-    : callbacks_(std::move(callbacks)) {
+    : mCallbacks(std::move(callbacks)) {
     using Type = KIVO::ParameterEventInterface::Type;
-    drainTimer.emplace(owner, asHandler([this] { linkedInterface->drainEvents(); }));
+    mDrainTimer.emplace(owner, asHandler([this] { linkedInterface->drainEvents(); }));
 
-    if (callbacks_.scheduleCallback) {
-        triggerInterface_ = core.createParameterInterface(Type::Trigger, this);
-        triggerInterface_->setScheduleCallback(callbacks_.scheduleCallback);
+    if (mCallbacks.scheduleCallback) {
+        mTriggerInterface = core.createParameterInterface(Type::Trigger, this);
+        mTriggerInterface->setScheduleCallback(mCallbacks.scheduleCallback);
     }
-    multiInterface_ =
-        core.createParameterInterface(Type::AsyncConcurrent, triggerInterface_ ? nullptr : this);
+    mMultiInterface =
+        core.createParameterInterface(Type::AsyncConcurrent, mTriggerInterface ? nullptr : this);
 }
 
 void VelmExternalEventHandler::handleParameterEvent(const KIVO::ParameterEvent& event) {
-    callIfSet(callbacks_.parameterChangedCallback, event.index);
+    callIfSet(mCallbacks.parameterChangedCallback, event.index);
 }
 
 void VelmExternalEventHandler::handleMidiEvent(const KIVO::MidiEvent& event) {
-    callIfSet(callbacks_.midiCallback, event);
+    callIfSet(mCallbacks.midiCallback, event);
 }
 
 void VelmExternalEventHandler::handleMessageEvent(const KIVO::MessageEvent& event) {
-    callIfSet(callbacks_.messageCallback, event);
+    callIfSet(mCallbacks.messageCallback, event);
 }
 
 void VelmExternalEventHandler::handlePresetEvent(const KIVO::PresetEvent& event) {
-    if (event.type == KIVO::PresetEvent::Type::Touched) callIfSet(callbacks_.presetTouchedCallback);
+    if (event.type == KIVO::PresetEvent::Type::Touched) callIfSet(mCallbacks.presetTouchedCallback);
 }
 
 void VelmExternalEventHandler::handleTempoEvent(const KIVO::TempoEvent& event) {
-    callIfSet(callbacks_.tempoCallback, event);
+    callIfSet(mCallbacks.tempoCallback, event);
 }
 
 void VelmExternalEventHandler::handleTransportEvent(const KIVO::TransportEvent& event) {
-    callIfSet(callbacks_.transportCallback, event);
+    callIfSet(mCallbacks.transportCallback, event);
 }
 
 void VelmExternalEventHandler::handleBeatTimeEvent(const KIVO::BeatTimeEvent& event) {
-    callIfSet(callbacks_.beatTimeCallback, event);
+    callIfSet(mCallbacks.beatTimeCallback, event);
 }
 
 void VelmExternalEventHandler::handleTimeSignatureEvent(const KIVO::TimeSignatureEvent& event) {
-    callIfSet(callbacks_.timeSignatureCallback, event);
+    callIfSet(mCallbacks.timeSignatureCallback, event);
 }

@@ -35,15 +35,15 @@ public:
     VelmExternalEventHandler(quon::object_base& owner, KIVO::CoreObject& core, Callbacks callbacks);
 
     /// [any] Queued, for any number of threads.
-    KIVO::ParameterEventInterface& multiInterface() const { return *multiInterface_; }
+    KIVO::ParameterEventInterface& multiInterface() const { return *mMultiInterface; }
     /// [any] Null in the stand-alone edition. Using it needs the engine to oneself.
-    KIVO::ParameterEventInterface* triggerInterface() const { return triggerInterface_.get(); }
+    KIVO::ParameterEventInterface* triggerInterface() const { return mTriggerInterface.get(); }
 
     /// [main] For teardown, once blocks have ended: returns when no drain runs, and none will.
-    void stopTimer() { drainTimer.reset(); }
+    void stopTimer() { mDrainTimer.reset(); }
 
     /// [audio] Has the scheduler drain the queued interface.
-    void eventsAvailable() override { drainTimer->delay(0); }
+    void eventsAvailable() override { mDrainTimer->delay(0); }
 
     /// [scheduler] In the DAW-hosted edition, on whichever thread runs the engine.
     void handleParameterEvent(const KIVO::ParameterEvent& event) override;
@@ -56,8 +56,8 @@ public:
     void handleTimeSignatureEvent(const KIVO::TimeSignatureEvent& event) override;
 
 private:
-    Callbacks callbacks_;
-    std::unique_ptr<KIVO::ParameterEventInterface> multiInterface_;
-    std::unique_ptr<KIVO::ParameterEventInterface> triggerInterface_;
-    std::optional<quon::timer<>> drainTimer;
+    Callbacks mCallbacks;
+    std::unique_ptr<KIVO::ParameterEventInterface> mMultiInterface;
+    std::unique_ptr<KIVO::ParameterEventInterface> mTriggerInterface;
+    std::optional<quon::timer<>> mDrainTimer;
 };

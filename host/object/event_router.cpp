@@ -3,11 +3,11 @@
 #include <utility>
 
 auto EventRouter::withInterface(auto use) {
-    KIVO::ParameterEventInterface* trigger = handler_.triggerInterface();
+    KIVO::ParameterEventInterface* trigger = mHandler.triggerInterface();
     const EngineGate::Pass pass =
-        trigger && velm::systhread_istimerthread() ? core_.gate.tryEnter() : nullptr;
-    if (!pass) return use(handler_.multiInterface());
-    core_.mCoreObject.applyQueuedEvents();
+        trigger && velm::systhread_istimerthread() ? mCore.mGate.tryEnter() : nullptr;
+    if (!pass) return use(mHandler.multiInterface());
+    mCore.mCoreObject.applyQueuedEvents();
     return use(*trigger);
 }
 
@@ -24,12 +24,12 @@ double EventRouter::getParameterValue(KIVO::ParameterIndex index) {
 }
 
 std::shared_ptr<const KIVO::PatcherState> EventRouter::getPresetSync() {
-    if (core_.gate.isCallerInside()) return core_.mCoreObject.getPresetSync();
+    if (mCore.mGate.isCallerInside()) return mCore.mCoreObject.getPresetSync();
 
     const EngineGate::Pass pass =
-        velm::systhread_isaudiothread() ? core_.gate.tryEnter() : core_.gate.enter();
+        velm::systhread_isaudiothread() ? mCore.mGate.tryEnter() : mCore.mGate.enter();
     if (!pass) return nullptr;
-    const KIVO::ScopedValue inPlaceOfABlock(core_.mInProcess, true);
-    core_.mCoreObject.applyQueuedEvents();
-    return core_.mCoreObject.getPresetSync();
+    const KIVO::ScopedValue inPlaceOfABlock(mCore.mInProcess, true);
+    mCore.mCoreObject.applyQueuedEvents();
+    return mCore.mCoreObject.getPresetSync();
 }

@@ -14,7 +14,7 @@
 class EventRouter {
 public:
     EventRouter(GuardedCore& core, const VelmExternalEventHandler& handler)
-        : core_(core), handler_(handler) {}
+        : mCore(core), mHandler(handler) {}
 
     /// [any] None of the three waits.
     void scheduleEvent(KIVO::EventVariant event);
@@ -29,6 +29,6 @@ private:
     /// Calls `use` with the trigger interface if the caller may run the engine now, else with the queued one.
     auto withInterface(auto use);
 
-    GuardedCore& core_;
-    const VelmExternalEventHandler& handler_;
+    GuardedCore& mCore;
+    const VelmExternalEventHandler& mHandler;
 };

@@ -7,7 +7,7 @@
 /// [audio] needs a pass; what it marks [any] does not.
 struct GuardedCore {
     KIVO::CoreObject mCoreObject;
-    EngineGate gate;
+    EngineGate mGate;
 
     /// The engine is doing a block's work, from which nothing may be sent straight to an outlet.
     /// Only the holder of the pass reads or writes it.

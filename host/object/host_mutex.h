@@ -8,11 +8,11 @@ public:
     HostMutex() = default;
     HostMutex(const HostMutex&) = delete;
     HostMutex& operator=(const HostMutex&) = delete;
-    ~HostMutex() { velm::systhread_mutex_free(mutex_); }
+    ~HostMutex() { velm::systhread_mutex_free(mMutex); }
 
-    void lock() { velm::systhread_mutex_lock(mutex_); }
-    void unlock() { velm::systhread_mutex_unlock(mutex_); }
+    void lock() { velm::systhread_mutex_lock(mMutex); }
+    void unlock() { velm::systhread_mutex_unlock(mMutex); }
 
 private:
-    velm::mutex* mutex_ = velm::systhread_mutex_new(0);
+    velm::mutex* mMutex = velm::systhread_mutex_new(0);
 };

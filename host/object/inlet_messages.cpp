@@ -25,18 +25,18 @@ std::optional<KIVO::MessageEvent> eventWith(std::span<const quon::atom> values) 
 
 InletMessages::InletMessages(quon::object_base& owner, const Iolets& iolets, EventRouter& router,
                              Edition edition)
-    : owner_(owner),
-      iolets_(iolets),
-      router_(router),
-      edition_(edition),
+    : mOwner(owner),
+      mIolets(iolets),
+      mRouter(router),
+      mEdition(edition),
       mErrorLog(owner, quon::logger::level::error),
       mMidiParsers(iolets.midiPortCount()),
       m_ints(owner, "int", std::bind_front(&InletMessages::receiveInteger, this), "MIDI INPUT"),
       m_float(owner, "float", std::bind_front(&InletMessages::receiveValues, this)),
       m_list(owner, "list", std::bind_front(&InletMessages::receiveValues, this)),
       m_bang(owner, "bang", std::bind_front(&InletMessages::receiveBang, this)),
-      message(owner, kMessage,
-              asListHandler([this](const auto& list) { handleInportMessage(list, kMessage); })) {
+      m_message(owner, kMessage,
+                asListHandler([this](const auto& list) { handleInportMessage(list, kMessage); })) {
     for (const std::string& name : iolets.inportTags()) {
         const quon::symbol tag = name;
         const auto receive = [this, tag](const quon::atoms& values) { sendTagged(tag, values, tag.c_str()); };
@@ -45,7 +45,7 @@ InletMessages::InletMessages(quon::object_base& owner, const Iolets& iolets, Eve
 }
 
 quon::atoms InletMessages::receiveInteger(const quon::atoms& value, int inlet) {
-    const auto port = iolets_.midiPort(inlet);
+    const auto port = mIolets.midiPort(inlet);
     if (!port) return receiveValues(value, inlet);
     receiveMidiByte(*port, static_cast<uint8_t>(value.at_or_zero(0).as_integer()));
     return {};
@@ -56,7 +56,7 @@ quon::atoms InletMessages::receiveBang(const quon::atoms& /*nothing*/, int inlet
 }
 
 quon::atoms InletMessages::receiveValues(const quon::atoms& values, int inlet) {
-    if (const auto tag = iolets_.inletTag(inlet)) sendTagged(*tag, values, kMessage);
+    if (const auto tag = mIolets.inletTag(inlet)) sendTagged(*tag, values, kMessage);
     return {};
 }
 
@@ -75,7 +75,7 @@ void InletMessages::receiveMidiByte(size_t port, uint8_t byte) {
     event.port = static_cast<int32_t>(port);
     event.length = complete->length;
     event.data = complete->bytes;
-    router_.scheduleEvent(event);
+    mRouter.scheduleEvent(event);
 }
 
 void InletMessages::sendTagged(quon::symbol tag, const quon::atoms& values, const char* name) {
@@ -97,11 +97,11 @@ void InletMessages::handleInportMessage(const quon::atoms& list, const char* nam
     }
     event->tag = KIVO::hashTag(list[0].as_symbol().c_str());
     event->time = timeStamp();
-    router_.scheduleEvent(std::move(*event));
+    mRouter.scheduleEvent(std::move(*event));
 }
 
 KIVO::Milliseconds InletMessages::timeStamp() const {
     const bool asSoonAsPossible =
-        edition_.mIsInStave && !edition_.mIsZkoDevice && !velm::systhread_isaudiothread();
-    return asSoonAsPossible ? 0 : velm::gettime_forobject(owner_.host_object());
+        mEdition.mIsInStave && !mEdition.mIsZkoDevice && !velm::systhread_isaudiothread();
+    return asSoonAsPossible ? 0 : velm::gettime_forobject(mOwner.host_object());
 }

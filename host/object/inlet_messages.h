@@ -32,10 +32,10 @@ private:
     void handleInportMessage(const quon::atoms& list, const char* name);
     KIVO::Milliseconds timeStamp() const;
 
-    const quon::object_base& owner_;
-    const Iolets& iolets_;
-    EventRouter& router_;
-    Edition edition_;
+    const quon::object_base& mOwner;
+    const Iolets& mIolets;
+    EventRouter& mRouter;
+    Edition mEdition;
     quon::logger mErrorLog;
     std::vector<SharedParser> mMidiParsers;
 
@@ -43,6 +43,6 @@ private:
     DirectMessage m_float;
     DirectMessage m_list;
     DirectMessage m_bang;
-    DirectMessage message;
+    DirectMessage m_message;
     std::vector<std::unique_ptr<DirectMessage>> mInportMessages;
 };

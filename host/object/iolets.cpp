@@ -29,7 +29,7 @@ struct Iolets::Entry {
 
 Iolets::Iolets(quon::object_base& owner, const KIVO::BaseInterface& patcher,
                const nlohmann::json& description)
-    : owner_(owner), errorLog_(owner, quon::logger::level::error) {
+    : mOwner(owner), mErrorLog(owner, quon::logger::level::error) {
     const bool inletsDescribed = readEach(description, "inlet", &Iolets::readInlet);
     const bool outletsDescribed = readEach(description, "outlet", &Iolets::readOutlet);
     readEach(description, "inport", &Iolets::readInport);
@@ -61,7 +61,7 @@ bool Iolets::readEach(const nlohmann::json& description, const std::string& kind
         for (const nlohmann::json& entry : *entries) (this->*read)(entry);
         return true;
     } catch (const nlohmann::json::exception& failure) {
-        errorLog_ << "exception processing " << kind << " json: " << failure.what() << quon::endl;
+        mErrorLog << "exception processing " << kind << " json: " << failure.what() << quon::endl;
         return false;
     }
 }
@@ -76,7 +76,7 @@ std::optional<Iolets::Entry> Iolets::readEntry(const nlohmann::json& json) {
     entry.comment = json.value("comment", "");
     if (entry.type == "signal" || entry.type == "event" || entry.type == "midi") return entry;
 
-    errorLog_ << "unknown iolet type " << entry.type << " for tag: " << entry.tag << quon::endl;
+    mErrorLog << "unknown iolet type " << entry.type << " for tag: " << entry.tag << quon::endl;
     return std::nullopt;
 }
 
@@ -89,14 +89,14 @@ void Iolets::readInlet(const nlohmann::json& json) {
         mInletTags.emplace(mInlets.size(), entry->tag);
         addInlet(entry->text("Message Inlet"));
     } else {
-        describesMidiInlet_ = true;
+        mDescribesMidiInlet = true;
     }
 }
 
 void Iolets::readOutlet(const nlohmann::json& json) {
     const auto entry = readEntry(json);
     if (!entry) return;
-    outletTags_.insert(entry->tag);
+    mOutletTags.insert(entry->tag);
     if (entry->type == "signal") {
         addOutlet(entry->text("Signal Outlet"), "signal");
     } else if (entry->type == "event") {
@@ -108,18 +108,18 @@ void Iolets::readOutlet(const nlohmann::json& json) {
 void Iolets::readInport(const nlohmann::json& json) {
     if (!json.contains("tag")) return;
     const auto tag = json.at("tag").get<std::string>();
-    if (!KIVO::isInletTag(tag)) inportTags_.push_back(tag);
+    if (!KIVO::isInletTag(tag)) mInportTags.push_back(tag);
 }
 
 void Iolets::readOutport(const nlohmann::json& json) {
-    if (mPortMessagesOutlet || outletTags_.contains(json.at("tag").get<std::string>())) return;
-    mPortMessagesOutlet = std::make_unique<Outlet>(owner_, "Port Messages Outlet");
+    if (mPortMessagesOutlet || mOutletTags.contains(json.at("tag").get<std::string>())) return;
+    mPortMessagesOutlet = std::make_unique<Outlet>(mOwner, "Port Messages Outlet");
 }
 
 void Iolets::addCountedInlets(const KIVO::BaseInterface& patcher, bool withSignals) {
     const size_t signals = withSignals ? patcher.getNumInputChannels() : 0;
     for (const std::string& text : countedLabels("Signal Inlet", signals)) addSignalInlet(text);
-    if (mInlets.empty() && !describesMidiInlet_) addInlet("Attribute Inlet");
+    if (mInlets.empty() && !mDescribesMidiInlet) addInlet("Attribute Inlet");
 
     mFirstMidiInlet = mInlets.size();
     for (const std::string& text : countedLabels("Midi Inlet", patcher.getNumMidiInputPorts())) {
@@ -139,9 +139,9 @@ void Iolets::addSignalInlet(const std::string& text) {
 }
 
 void Iolets::addInlet(const std::string& text, const std::string& type) {
-    mInlets.push_back(std::make_unique<quon::inlet<>>(owner_, text, type));
+    mInlets.push_back(std::make_unique<quon::inlet<>>(mOwner, text, type));
 }
 
 Iolets::Outlet* Iolets::addOutlet(const std::string& text, const std::string& type) {
-    return mOutlets.emplace_back(std::make_unique<Outlet>(owner_, text, type)).get();
+    return mOutlets.emplace_back(std::make_unique<Outlet>(mOwner, text, type)).get();
 }

@@ -27,7 +27,7 @@ public:
     const std::vector<int>& signalInputMap() const { return mSignalInputMap; }
 
     /// The inports that are reached by a message of their name, not through an inlet.
-    const std::vector<std::string>& inportTags() const { return inportTags_; }
+    const std::vector<std::string>& inportTags() const { return mInportTags; }
 
     /// The tag of a message inlet; none for any other.
     std::optional<quon::symbol> inletTag(int inlet) const;
@@ -59,19 +59,19 @@ private:
     void addInlet(const std::string& text, const std::string& type = {});
     Outlet* addOutlet(const std::string& text, const std::string& type = {});
 
-    quon::object_base& owner_;
-    quon::logger errorLog_;
+    quon::object_base& mOwner;
+    quon::logger mErrorLog;
 
     std::vector<std::unique_ptr<quon::inlet<>>> mInlets;
     std::vector<int> mSignalInputMap;
     std::unordered_map<int, quon::symbol> mInletTags;
     size_t mFirstMidiInlet = 0;
-    bool describesMidiInlet_ = false;
-    std::vector<std::string> inportTags_;
+    bool mDescribesMidiInlet = false;
+    std::vector<std::string> mInportTags;
 
     std::vector<std::unique_ptr<Outlet>> mOutlets;
     std::unordered_map<quon::symbol, size_t> mOutletIndexByTag;
-    std::set<std::string> outletTags_;
+    std::set<std::string> mOutletTags;
     Outlet* mMidiOutlet = nullptr;
     std::unique_ptr<Outlet> mPortMessagesOutlet;
 };

@@ -22,7 +22,7 @@ kivo_external_wrapper* wrapperIn(void* box) {
 }  // namespace
 
 kivo_external_wrapper::kivo_external_wrapper()
-    : iolets_(*this, core_.mCoreObject, KIVO::patcher_description),
+    : mIolets(*this, mCore.mCoreObject, KIVO::patcher_description),
       mChangedNotifyDefer(
           *this, asHandler([this] { velm::object_notify(host_object(), quon::k_sym_modified, nullptr); })),
       mValue(*this, quon::k_sym_value, 0.0, quon::visibility::hidden,
@@ -32,13 +32,13 @@ kivo_external_wrapper::kivo_external_wrapper()
 kivo_external_wrapper::~kivo_external_wrapper() {
     // A tick may use any member, so all end before the first member goes. Idle blocks arm the other two.
     // Should the constructor throw, nothing has been armed yet.
-    audioState_.stopTimers();
+    mAudioState.stopTimers();
     mEventHandler.stopTimer();
-    outletSender_.stopTimer();
+    mOutletSender.stopTimer();
 }
 
 VelmExternalEventHandler::Callbacks kivo_external_wrapper::makeCallbacks() {
-    const auto toOutlets = [this](const auto& event) { outletSender_.send(event); };
+    const auto toOutlets = [this](const auto& event) { mOutletSender.send(event); };
     const auto toTransport = [this](const auto& event) { mSync.send(event); };
 
     VelmExternalEventHandler::Callbacks callbacks;
@@ -48,8 +48,8 @@ VelmExternalEventHandler::Callbacks kivo_external_wrapper::makeCallbacks() {
     callbacks.tempoCallback = toTransport;
     callbacks.beatTimeCallback = toTransport;
     callbacks.timeSignatureCallback = toTransport;
-    callbacks.parameterChangedCallback = [this](size_t index) { parameterAttributes_.touch(index); };
-    if (!edition_.mIsInStave) return callbacks;
+    callbacks.parameterChangedCallback = [this](size_t index) { mParameterAttributes.touch(index); };
+    if (!mEdition.mIsInStave) return callbacks;
 
     callbacks.presetTouchedCallback = [this] { mChangedNotifyDefer.set(); };
     callbacks.scheduleCallback = [this](KIVO::Milliseconds time) {
@@ -63,12 +63,12 @@ void kivo_external_wrapper::do_trigger(void* box, velm::symbol* /*selector*/, sh
                                        const velm::atom* atoms) {
     kivo_external_wrapper* self = wrapperIn(box);
     if (!self || count <= 0 || !self->mEventHandler.triggerInterface()) return;
-    self->router_.scheduleEvent(KIVO::UniversalEvent{velm::atom_getfloat(atoms)});
+    self->mRouter.scheduleEvent(KIVO::UniversalEvent{velm::atom_getfloat(atoms)});
 }
 
 long kivo_external_wrapper::getSilencedBlocks(void* box) {
     const kivo_external_wrapper* self = wrapperIn(box);
-    return self ? self->runner_.silencedBlocks() : 0;
+    return self ? self->mRunner.silencedBlocks() : 0;
 }
 
 void kivo_external_wrapper::setUpClass(const quon::atoms& hostClass) {
@@ -86,18 +86,18 @@ void kivo_external_wrapper::setUpClass(const quon::atoms& hostClass) {
 
 void kivo_external_wrapper::setUpBox() {
     velm::object_parameter_init_flags(host_object(), kBoxParameterKind, kBoxParameterFlags);
-    if (const EngineGate::Pass pass = core_.gate.enter()) mSync.forgetValues();
+    if (const EngineGate::Pass pass = mCore.mGate.enter()) mSync.forgetValues();
     mSync.attach();
-    audioState_.checkSoon();
+    mAudioState.checkSoon();
 }
 
 void kivo_external_wrapper::prepareForAudio() {
-    audioState_.prepareForAudio({sample_rate(), std::max(velm::sys_getblksize(), vector_size())});
+    mAudioState.prepareForAudio({sample_rate(), std::max(velm::sys_getblksize(), vector_size())});
     mSync.attach();
 }
 
 void kivo_external_wrapper::setAudioState(const quon::atoms& running) {
-    audioState_.setRunning(running.at_or_zero(0).as_integer() != 0);
+    mAudioState.setRunning(running.at_or_zero(0).as_integer() != 0);
 }
 
 void kivo_external_wrapper::notify(const quon::atoms& notification) {
@@ -108,18 +108,18 @@ void kivo_external_wrapper::notify(const quon::atoms& notification) {
 
 void kivo_external_wrapper::setValue(const quon::atoms& dictionary) {
     if (dictionary.empty() || !dictionary[0].is_dictionary()) return;
-    VelmPresetAdapter::setObjectPreset(router_, dictionary[0].as_object<velm::dictionary>());
+    VelmPresetAdapter::setObjectPreset(mRouter, dictionary[0].as_object<velm::dictionary>());
 }
 
 quon::atoms kivo_external_wrapper::getValue() {
     // The stand-alone edition keeps out of the audio thread's way: it either asks the next block, or holds
     // audio off while it reads. A thread that runs blocks itself can do neither.
     const bool mayWait =
-        !edition_.mIsInStave && !velm::systhread_isaudiothread() && !core_.gate.isCallerInside();
-    const auto audioIsOff = mayWait ? audioState_.lockWhileOff() : std::unique_lock<HostMutex>();
+        !mEdition.mIsInStave && !velm::systhread_isaudiothread() && !mCore.mGate.isCallerInside();
+    const auto audioIsOff = mayWait ? mAudioState.lockWhileOff() : std::unique_lock<HostMutex>();
 
     quon::object_handle<velm::dictionary> dictionary(velm::dictionary_new());
-    if (VelmPresetAdapter::getObjectPreset(router_, dictionary.get(), mayWait && !audioIsOff)) {
+    if (VelmPresetAdapter::getObjectPreset(mRouter, dictionary.get(), mayWait && !audioIsOff)) {
         return {static_cast<void*>(dictionary.release())};
     }
     error_log << "can't read the preset" << quon::endl;

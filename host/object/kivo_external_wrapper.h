@@ -34,7 +34,7 @@ public:
 
     /// [audio]
     void operator()(quon::audio_bundle input, quon::audio_bundle output) override {
-        runner_.playBlock(input, output);
+        mRunner.playBlock(input, output);
     }
 
     /// The framework calls it when the host prepares audio.
@@ -57,23 +57,23 @@ private:
     quon::atoms getValue();
     VelmExternalEventHandler::Callbacks makeCallbacks();
 
-    const Edition edition_ = Edition::ofNewBox();
-    GuardedCore core_;  ///< Before the two handlers, which must go first.
-    Iolets iolets_;
+    const Edition mEdition = Edition::ofNewBox();
+    GuardedCore mCore;  ///< Before the two handlers, which must go first.
+    Iolets mIolets;
     Sync mSync{*this};
     quon::queue mChangedNotifyDefer;
-    OutletSender outletSender_{*this, core_, iolets_};
-    VelmExternalEventHandler mEventHandler{*this, core_.mCoreObject, makeCallbacks()};
-    VelmExternalDataHandler mDataHandler{*this, core_.mCoreObject};
-    EventRouter router_{core_, mEventHandler};
-    BlockRunner runner_{*this, core_, mSync, iolets_.signalInputMap()};
-    AudioState audioState_{*this, runner_};
+    OutletSender mOutletSender{*this, mCore, mIolets};
+    VelmExternalEventHandler mEventHandler{*this, mCore.mCoreObject, makeCallbacks()};
+    VelmExternalDataHandler mDataHandler{*this, mCore.mCoreObject};
+    EventRouter mRouter{mCore, mEventHandler};
+    BlockRunner mRunner{*this, mCore, mSync, mIolets.signalInputMap()};
+    AudioState mAudioState{*this, mRunner};
 
     MainThreadMessage mVelmClassSetup{*this, "velmclass_setup", asListHandler(setUpClass)};
     MainThreadMessage mInstanceSetup{*this, "setup", asHandler([this] { setUpBox(); })};
     MainThreadMessage mDSPState{*this, "dspstate",
                                 asListHandler([this](auto& list) { setAudioState(list); })};
-    InletMessages inletMessages_{*this, iolets_, router_, edition_};
+    InletMessages mInletMessages{*this, mIolets, mRouter, mEdition};
 
     /// After the inports, so that one of the same name cannot take its place.
     DirectMessage mNotifyMessage{*this, "notify", asListHandler([this](auto& list) { notify(list); })};
@@ -81,5 +81,5 @@ private:
     /// The whole preset, as a dictionary. A load is not moved to the main thread, where it would overtake
     /// the sets that its sender makes next.
     quon::attribute<double, quon::threadsafe::any_thread> mValue;
-    ParameterAttributes parameterAttributes_{*this, core_.mCoreObject, router_};
+    ParameterAttributes mParameterAttributes{*this, mCore.mCoreObject, mRouter};
 };

@@ -35,39 +35,39 @@ size_t fullLength(uint8_t status) {
 std::optional<MidiStreamParser::Message> MidiStreamParser::step(uint8_t byte) {
     if (isRealTime(byte)) return Message{{byte}, 1};
     store(byte);
-    if (inSysex ? endsChunk(byte) : endsMessage()) return take();
+    if (mInSysex ? endsChunk(byte) : endsMessage()) return take();
     return std::nullopt;
 }
 
 void MidiStreamParser::store(uint8_t byte) {
-    if (isStatus(byte)) inSysex = false;
-    if (isStatus(byte) || length == buffer.size()) length = 0;
-    buffer[length++] = byte;
+    if (isStatus(byte)) mInSysex = false;
+    if (isStatus(byte) || mLength == mBuffer.size()) mLength = 0;
+    mBuffer[mLength++] = byte;
 }
 
 bool MidiStreamParser::endsChunk(uint8_t byte) {
-    inSysex = byte != kSysexEnd;
-    return !inSysex || length == buffer.size();
+    mInSysex = byte != kSysexEnd;
+    return !mInSysex || mLength == mBuffer.size();
 }
 
 bool MidiStreamParser::endsMessage() {
-    const uint8_t status = buffer[0];
+    const uint8_t status = mBuffer[0];
     if (!isStatus(status)) {
-        length = 0;
+        mLength = 0;
         return false;
     }
     if (status == kSysexStart) {
-        inSysex = buffer[length - 1] != kSysexEnd;
-        return !inSysex;
+        mInSysex = mBuffer[mLength - 1] != kSysexEnd;
+        return !mInSysex;
     }
-    if (status < kSysexStart && length > 1) buffer[length - 1] &= kDataBits;
-    return length >= fullLength(status);
+    if (status < kSysexStart && mLength > 1) mBuffer[mLength - 1] &= kDataBits;
+    return mLength >= fullLength(status);
 }
 
 MidiStreamParser::Message MidiStreamParser::take() {
-    Message message{{}, length};
-    std::copy_n(buffer.begin(), length, message.bytes.begin());
-    if (!inSysex) length = 1;  // running status
+    Message message{{}, mLength};
+    std::copy_n(mBuffer.begin(), mLength, message.bytes.begin());
+    if (!mInSysex) mLength = 1;  // running status
     return message;
 }
 

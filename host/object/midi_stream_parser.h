@@ -28,9 +28,9 @@ private:
     Message take();
 
     // Eight bytes without padding, so that a parser fits into a lock-free atomic.
-    bool inSysex = false;
-    std::array<uint8_t, 3> buffer{};
-    uint32_t length = 0;
+    bool mInSysex = false;
+    std::array<uint8_t, 3> mBuffer{};
+    uint32_t mLength = 0;
 };
 
 }  // namespace KIVO

@@ -18,12 +18,12 @@ std::optional<quon::atoms> valuesOf(const KIVO::MessageEvent& event) {
 }  // namespace
 
 OutletSender::OutletSender(quon::object_base& owner, const GuardedCore& core, const Iolets& iolets)
-    : core_(core), iolets_(iolets) {
+    : mCore(core), mIolets(iolets) {
     mSendQueuedTimer.emplace(owner, asHandler([this] { send_queued_events(); }));
 }
 
 void OutletSender::send(const KIVO::EventVariant& event) {
-    if (!core_.gate.isCallerInside() || !core_.mInProcess) return sendNow(event);
+    if (!mCore.mGate.isCallerInside() || !mCore.mInProcess) return sendNow(event);
     mOutgoingEvents.enqueue(event);
     mSendQueuedTimer->delay(0);
 }
@@ -38,14 +38,14 @@ void OutletSender::sendNow(const KIVO::EventVariant& event) const {
 }
 
 void OutletSender::handleOutportMessage(const KIVO::MessageEvent& event) const {
-    const bool isForAnObjectInside = *core_.mCoreObject.resolveTag(event.objectId) != '\0';
+    const bool isForAnObjectInside = *mCore.mCoreObject.resolveTag(event.objectId) != '\0';
     const auto values = valuesOf(event);
     if (isForAnObjectInside || !values) return;
 
-    const quon::symbol tag = core_.mCoreObject.resolveTag(event.tag);
-    if (Iolets::Outlet* own = iolets_.outletFor(tag)) {
+    const quon::symbol tag = mCore.mCoreObject.resolveTag(event.tag);
+    if (Iolets::Outlet* own = mIolets.outletFor(tag)) {
         own->send(*values);
-    } else if (Iolets::Outlet* shared = iolets_.portMessagesOutlet()) {
+    } else if (Iolets::Outlet* shared = mIolets.portMessagesOutlet()) {
         quon::atoms tagged{tag};
         tagged.append(values->begin(), values->end());
         shared->send(tagged);
@@ -53,7 +53,7 @@ void OutletSender::handleOutportMessage(const KIVO::MessageEvent& event) const {
 }
 
 void OutletSender::sendMidi(const KIVO::MidiEvent& event) const {
-    Iolets::Outlet* outlet = iolets_.midiOutlet();
+    Iolets::Outlet* outlet = mIolets.midiOutlet();
     if (!outlet) return;
     for (size_t i = 0; i < std::min(event.length, event.data.size()); ++i) outlet->send({event.data[i]});
 }

@@ -27,8 +27,8 @@ private:
     void handleOutportMessage(const KIVO::MessageEvent& event) const;
     void sendMidi(const KIVO::MidiEvent& event) const;
 
-    const GuardedCore& core_;
-    const Iolets& iolets_;
+    const GuardedCore& mCore;
+    const Iolets& mIolets;
 
     /// The engine's gate makes one producer of the threads that run blocks. It grows when it is full.
     moodycamel::ReaderWriterQueue<KIVO::EventVariant> mOutgoingEvents{15};

@@ -41,7 +41,7 @@ struct EnumerationKind {
 
 ParameterAttributes::ParameterAttributes(quon::object_base& owner, const KIVO::ParameterInterface& parameters,
                                          EventRouter& router)
-    : owner_(owner), router_(router) {
+    : mOwner(owner), mRouter(router) {
     for (KIVO::ParameterIndex index = 0; index < parameters.getNumParameters(); ++index) {
         mParameterAttributes.push_back(makeFor(parameters, index));
     }
@@ -50,7 +50,7 @@ ParameterAttributes::ParameterAttributes(quon::object_base& owner, const KIVO::P
 
 void ParameterAttributes::touch(KIVO::ParameterIndex index) const {
     if (index >= mParameterAttributes.size() || !mParameterAttributes[index]) return;
-    velm::object_attr_touch(owner_.host_object(), mParameterAttributes[index]->name());
+    velm::object_attr_touch(mOwner.host_object(), mParameterAttributes[index]->name());
 }
 
 template <typename Kind>
@@ -58,14 +58,14 @@ ParameterAttributes::Attribute ParameterAttributes::make(KIVO::ParameterIndex in
                                                          double initialValue, const Kind& kind) {
     const quon::setter set = [this, index, kind](const quon::atoms& list, int /*inlet*/) {
         if (!mConstructed || list.empty()) return list;
-        if (const auto value = kind.read(list[0])) router_.setParameterValue(index, *value);
+        if (const auto value = kind.read(list[0])) mRouter.setParameterValue(index, *value);
         return list;
     };
     const quon::getter get = [this, index, kind] {
-        return quon::atoms{kind.show(router_.getParameterValue(index))};
+        return quon::atoms{kind.show(mRouter.getParameterValue(index))};
     };
     using Typed = quon::attribute<decltype(kind.show(0)), quon::threadsafe::any_thread>;
-    return std::make_unique<Typed>(owner_, name, kind.show(initialValue), set, get,
+    return std::make_unique<Typed>(mOwner, name, kind.show(initialValue), set, get,
                                    quon::range{kind.choices()});
 }
 

@@ -26,8 +26,8 @@ private:
     Attribute make(KIVO::ParameterIndex index, quon::symbol name, double initialValue, const Kind& kind);
     Attribute makeFor(const KIVO::ParameterInterface& parameters, KIVO::ParameterIndex index);
 
-    quon::object_base& owner_;
-    EventRouter& router_;
+    quon::object_base& mOwner;
+    EventRouter& mRouter;
     std::vector<Attribute> mParameterAttributes;  ///< By parameter index; null where there is none.
     bool mConstructed = false;                    ///< Keeps each attribute's first set from the patcher.
 };

@@ -2,28 +2,28 @@
 
 void Sync::attach() {
     detach();
-    velm::itm* found = velm::itm_getfromarg(owner.host_object(), transportName);
+    velm::itm* found = velm::itm_getfromarg(mOwner.host_object(), mTransportName);
     if (!found) return;
-    velm::object_attach_byptr_register(owner.host_object(), found, quon::k_sym_nobox);
+    velm::object_attach_byptr_register(mOwner.host_object(), found, quon::k_sym_nobox);
     velm::itm_reference(found);
-    transport = found;
+    mTransport = found;
 }
 
 void Sync::detach() {
-    velm::itm* followed = transport.exchange(nullptr);
+    velm::itm* followed = mTransport.exchange(nullptr);
     if (!followed) return;
-    velm::object_detach_byptr(owner.host_object(), followed);
+    velm::object_detach_byptr(mOwner.host_object(), followed);
     velm::itm_dereference(followed);
 }
 
 void Sync::notify(quon::symbol message, void* sender) {
     // A transport that goes away ends its attachments and references itself.
     auto* leaving = static_cast<velm::itm*>(sender);
-    if (message == freeSymbol) transport.compare_exchange_strong(leaving, nullptr);
+    if (message == mFreeSymbol) mTransport.compare_exchange_strong(leaving, nullptr);
 }
 
 void Sync::updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core) {
-    const velm::itm* followed = transport;
+    const velm::itm* followed = mTransport;
     if (!followed) return;
 
     const double tempo = velm::itm_gettempo(followed);
@@ -32,22 +32,22 @@ void Sync::updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core) {
     long numerator = kNoReading, denominator = kNoReading;
     velm::itm_gettimesignature(followed, &numerator, &denominator);
 
-    if (isNews(tempo, sent_.lastTempo)) {
-        sent_.lastTempo = tempo;
+    if (isNews(tempo, mSent.lastTempo)) {
+        mSent.lastTempo = tempo;
         core.scheduleEvent(KIVO::TempoEvent{time, tempo});
     }
-    if (isNews(state, sent_.lastState)) {
-        sent_.lastState = state;
+    if (isNews(state, mSent.lastState)) {
+        mSent.lastState = state;
         const auto playState = state != 0 ? KIVO::TransportState::Running : KIVO::TransportState::Stopped;
         core.scheduleEvent(KIVO::TransportEvent{time, playState});
     }
-    if (isNews(beatTime, sent_.lastBeatTime)) {
-        sent_.lastBeatTime = beatTime;
+    if (isNews(beatTime, mSent.lastBeatTime)) {
+        mSent.lastBeatTime = beatTime;
         core.scheduleEvent(KIVO::BeatTimeEvent{time, beatTime});
     }
-    if (isNews(numerator, sent_.lastNumerator) || isNews(denominator, sent_.lastDenominator)) {
-        sent_.lastNumerator = numerator;
-        sent_.lastDenominator = denominator;
+    if (isNews(numerator, mSent.lastNumerator) || isNews(denominator, mSent.lastDenominator)) {
+        mSent.lastNumerator = numerator;
+        mSent.lastDenominator = denominator;
         core.scheduleEvent(KIVO::TimeSignatureEvent{time, static_cast<int32_t>(numerator),
                                                     static_cast<int32_t>(denominator)});
     }
@@ -55,21 +55,21 @@ void Sync::updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core) {
 
 void Sync::send(const KIVO::TransportEvent& event) const {
     const auto change = event.state == KIVO::TransportState::Stopped ? velm::itm_pause : velm::itm_resume;
-    if (velm::itm* followed = transport) change(followed);
+    if (velm::itm* followed = mTransport) change(followed);
 }
 
 void Sync::send(const KIVO::TempoEvent& event) const {
-    if (velm::itm* followed = transport) velm::object_attr_setfloat(followed, tempoSymbol, event.tempo);
+    if (velm::itm* followed = mTransport) velm::object_attr_setfloat(followed, mTempoSymbol, event.tempo);
 }
 
 void Sync::send(const KIVO::BeatTimeEvent& event) const {
-    if (velm::itm* followed = transport) {
+    if (velm::itm* followed = mTransport) {
         velm::itm_seek(followed, velm::itm_getticks(followed), event.position * velm::ticks_per_beat, 0);
     }
 }
 
 void Sync::send(const KIVO::TimeSignatureEvent& event) const {
-    if (velm::itm* followed = transport) {
+    if (velm::itm* followed = mTransport) {
         velm::itm_settimesignature(followed, event.numerator, event.denominator, 0);
     }
 }

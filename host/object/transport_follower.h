@@ -9,7 +9,7 @@
 /// own transport events back. While it is detached it does neither.
 class Sync {
 public:
-    explicit Sync(const quon::object_base& follower) : owner(follower) {}
+    explicit Sync(const quon::object_base& follower) : mOwner(follower) {}
     Sync(const Sync&) = delete;
     Sync& operator=(const Sync&) = delete;
     ~Sync() { detach(); }
@@ -24,7 +24,7 @@ public:
     void updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core);
 
     /// [audio] Makes the next update send every value.
-    void forgetValues() { sent_ = {}; }
+    void forgetValues() { mSent = {}; }
 
     /// [any] Each moves the host's transport.
     void send(const KIVO::TransportEvent& event) const;
@@ -48,10 +48,10 @@ private:
     static bool isNews(auto value, auto last) { return value != kNoReading && value != last; }
     void detach();
 
-    const quon::object_base& owner;
-    std::atomic<velm::itm*> transport{nullptr};
-    quon::symbol transportName;  ///< Empty: the one that the box follows.
-    quon::symbol freeSymbol{"free"};
-    quon::symbol tempoSymbol{"tempo"};
-    Sent sent_;
+    const quon::object_base& mOwner;
+    std::atomic<velm::itm*> mTransport{nullptr};
+    quon::symbol mTransportName;  ///< Empty: the one that the box follows.
+    quon::symbol mFreeSymbol{"free"};
+    quon::symbol mTempoSymbol{"tempo"};
+    Sent mSent;
 };
