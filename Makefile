@@ -1,4 +1,4 @@
-# The front door. Every target installs the packages that it needs and then calls CMake.
+# The front door. Every target first installs the packages that it needs.
 # PRESET chooses the build: release (in build/), asan (build-asan/) or tsan (build-tsan/).
 
 PRESET ?= release
@@ -27,7 +27,8 @@ demo: all
 bench: override PRESET = release
 bench: all
 	@for program in runtime voice plugin; do build/bench/$${program}_bench --benchmark_min_time=0.25 || exit; done
-	@if command -v csound >/dev/null; then bench/compare; else echo "Install csound to compare with it."; fi
+	@if command -v csound >/dev/null; then scripts/install-packages compare && bench/compare; \
+	else echo "Install csound to compare with it."; fi
 
 format: checkers
 	@clang-format -i $(SOURCES)
@@ -35,6 +36,7 @@ format: checkers
 format-check: checkers
 	@clang-format --dry-run --Werror $(SOURCES)
 
+tidy: override PRESET = release
 tidy: all checkers
 	run-clang-tidy -quiet -p build -j $(JOBS) '^$(CURDIR)/(runtime|patcher|host|standin)/'
 
