@@ -9,7 +9,7 @@
 
 namespace render {
 
-/// Streams interleaved floats into a WAV file.
+/// Streams interleaved samples, 32-bit or 64-bit floats, into a WAV file.
 class WavWriter {
 public:
     struct Format {
