@@ -76,7 +76,8 @@ private:
     long frames_ = 0;
 };
 
-/// One block; with `preparedFor`, audio starts again before it with that block size.
+/// One block. With `preparedFor`, audio starts again before it, with vectors of that size and the host's
+/// block size no longer than 64: the box must prepare for the longer of the two.
 struct Block {
     long frames;
     long preparedFor = 0;
@@ -162,7 +163,9 @@ Channels play(const Setting& setting, const Cutting& blocks) {
     size_t start = 0;
     for (const Block& block : blocks) {
         if (block.preparedFor > 0)
-            host.startAudio({.sampleRate = setting.hertz, .blockSize = block.preparedFor});
+            host.startAudio({.sampleRate = setting.hertz,
+                             .blockSize = std::min(block.preparedFor, 64L),
+                             .vectorSize = block.preparedFor});
         vectors.fill(inputs, start, block.frames);
         host.processBlock(block.frames);
         if (kept && !(kept = vectors.check())) kept << " in the block from frame " << start;

@@ -58,6 +58,15 @@ public:
         }
     }
 
+    /// A number for a share of the parameters.
+    json preset(double share) {
+        json preset = json::object();
+        for (const Range& range : ranges()) {
+            if (chance(share)) preset[range.place] = number(range);
+        }
+        return preset;
+    }
+
     /// The ends of the range, just beyond them, within, and far outside.
     double number(const Range& range) {
         switch (random_() % 10) {
@@ -133,11 +142,13 @@ struct HostileValuesTest : testing::TestWithParam<standin::Edition> {
         ordinaryPeak = playNote(true);
     }
 
-    /// One patch on the attributes, in the sound and the display, and on the inputs of a few blocks.
+    /// One patch on the attributes, in presets, in the sound and the display, and on the inputs of a few
+    /// blocks.
     void playHostile(unsigned seed) {
         Hostility draw(seed);
         const double share = draw.pick({0.02, 0.2, 1});
         const auto setSome = [&] {
+            if (draw.chance(0.2)) return loadPreset(box, draw.preset(share));
             for (const Range& range : ranges()) {
                 if (draw.chance(share)) box.set(range.id, draw.attributeValue(range));
             }
