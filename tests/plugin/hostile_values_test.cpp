@@ -85,10 +85,11 @@ public:
         return pick({kNaN, kInfinity, -kInfinity, 1e300, -1e300, Limits::max(), Limits::lowest(), 1e20});
     }
 
-    /// Of 0, 1, 2 or more frames, with bad samples among good ones, and at a rate that may be none.
+    /// Of 0, 1, 2 or more frames and up to four channels, with bad samples among good ones, at a rate that
+    /// may be none.
     standin::Sound sound() {
         const long frames = static_cast<long>(pick({0, 1, 2, 2, 3, uniform(4, 3000)}));
-        const long channels = static_cast<long>(pick({1, 2, 2, 4}));
+        const long channels = static_cast<long>(pick({0, 1, 2, 2, 4}));
         const double badShare = pick({0, 0.001, 0.1, 1});
         standin::Sound sound{.samples = {},
                              .channels = channels,
