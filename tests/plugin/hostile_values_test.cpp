@@ -128,7 +128,7 @@ std::pair<unsigned, unsigned> seedsToTry(standin::Edition edition) {
         const auto only = static_cast<unsigned>(std::atoi(seed));
         return {only, only};
     }
-    constexpr unsigned kHalf = HOSTILE_PATCHES / 2;
+    constexpr unsigned kHalf = 5000;  // of 10,000
     return edition == standin::Edition::Standalone ? std::pair{1U, kHalf} : std::pair{kHalf + 1, 2 * kHalf};
 }
 
