@@ -3,9 +3,10 @@
 
 PRESET ?= release
 JOBS ?= $(shell nproc)
+BUILD = $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 
-.PHONY: all configure test demo bench format format-check tidy checkers clean
+.PHONY: all configure test stress demo bench format format-check tidy checkers clean
 
 all: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS)
@@ -16,6 +17,10 @@ configure:
 
 test: all
 	ctest --preset $(PRESET) --parallel $(JOBS)
+
+# Five minutes in all: each edition plays for half of them. QUIB_STRESS_SEED repeats a run's choices.
+stress: all
+	QUIB_STRESS_SECONDS=150 $(BUILD)/tests/plugin/plugin_stress
 
 demo: override PRESET = release
 demo: all
