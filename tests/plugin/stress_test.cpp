@@ -185,27 +185,21 @@ public:
         ++steps_;
     }
 
-    /// Writes a known value into every parameter of every box, from either thread, stops audio, and waits
-    /// until each reading of each box holds that value.
+    /// Stops audio and waits until the readings of each box agree. Then writes a known value into every
+    /// parameter of every box, from either thread and with audio on or off, and waits until each reading of
+    /// each box holds it.
     void comeToRest() {
         watchdog_.progress("came to rest");
         host_.onScheduler([] {});
-        std::array<std::vector<double>, kBoxes> expected;
-        for (size_t which = 0; which < kBoxes; ++which)
-            expected[which] = writeLastValues(*boxes_[which], which % 2 == 1);
         host_.stopAudio();
+        expectAtRest(nullptr);
 
-        std::vector<std::string> disagreements;
-        try {
-            host_.runUntil([&] {
-                disagreements.clear();
-                for (size_t which = 0; which < kBoxes; ++which)
-                    compare(which, expected[which], disagreements);
-                return disagreements.empty();
-            });
-        } catch (const std::runtime_error& error) {
-            ADD_FAILURE() << error.what() << ": " << testing::PrintToString(disagreements);
-        }
+        if (dice_.chance(0.5)) switchAudio();
+        Written written;
+        for (size_t which = 0; which < kBoxes; ++which)
+            written[which] = writeLastValues(*boxes_[which], which % 2 == 1);
+        host_.stopAudio();
+        expectAtRest(&written);
     }
 
     long silencedBlocks() const {
@@ -423,9 +417,28 @@ private:
         return values;
     }
 
+    /// Each box's value for each parameter, by index.
+    using Written = std::array<std::vector<double>, kBoxes>;
+
+    /// Waits until the readings of each box agree, and hold what was written if that is given.
+    void expectAtRest(const Written* written) {
+        std::vector<std::string> disagreements;
+        try {
+            host_.runUntil([&] {
+                disagreements.clear();
+                for (size_t which = 0; which < kBoxes; ++which) {
+                    compare(which, written ? &(*written)[which] : nullptr, disagreements);
+                }
+                return disagreements.empty();
+            });
+        } catch (const std::runtime_error& error) {
+            ADD_FAILURE() << error.what() << ": " << testing::PrintToString(disagreements);
+        }
+    }
+
     /// The attribute as the main thread reads it; as the scheduler does, which in the DAW-hosted edition asks
     /// the voice itself; and the saved preset, which the voice writes.
-    void compare(size_t which, const std::vector<double>& expected, std::vector<std::string>& disagreements) {
+    void compare(size_t which, const std::vector<double>* written, std::vector<std::string>& disagreements) {
         standin::Box& box = *boxes_[which];
         std::vector<double> voice;
         host_.onScheduler([&] {
@@ -435,10 +448,10 @@ private:
         for (size_t index = 0; index < parameters_.size(); ++index) {
             const std::string& id = parameters_[index].id;
             const double attribute = box.number(id), saved = preset.value(placeOf(id), -1e300);
-            if (attribute == expected[index] && saved == expected[index] && voice[index] == expected[index])
-                continue;
+            const double wanted = written ? (*written)[index] : saved;
+            if (attribute == wanted && saved == wanted && voice[index] == wanted) continue;
             disagreements.push_back("box " + std::to_string(which) + " " + id + ": written " +
-                                    std::to_string(expected[index]) + ", attribute " +
+                                    (written ? std::to_string(wanted) : "nothing") + ", attribute " +
                                     std::to_string(attribute) + ", preset " + std::to_string(saved) +
                                     ", voice " + std::to_string(voice[index]));
         }
