@@ -486,6 +486,7 @@ TEST_P(StressTest, EightBoxesOnRealThreads) {
     const RunLength length = runLengthFromEnvironment();
     SCOPED_TRACE("seed " + std::to_string(length.seed));
     Stress stress(GetParam(), length.seed);
+    std::cout << stress.description() << std::endl;  // for a crash, which prints nothing of the kind
 
     const auto end = Clock::now() + length.duration;
     for (long step = 0; length.duration.count() > 0 ? Clock::now() < end : step < kBoundedSteps; ++step) {
