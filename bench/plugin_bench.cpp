@@ -1,10 +1,13 @@
-// What the built library costs in the stand-in host, whose own share is counted in.
+// What the built library costs in the stand-in host. A figure for whole blocks counts the stand-in's own
+// share in.
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "bare_voice.h"
 #include "driver/dictionary_json.h"
@@ -15,10 +18,10 @@ namespace {
 
 constexpr const char* kPlugin = "quib_mono_24~";
 
-/// Boxes that play one scene, a second into their note.
+/// Boxes that play one scene, a second into their note. The hooks run around each box's perform routine.
 class Stage {
 public:
-    Stage(const char* scene, size_t boxes) {
+    Stage(const char* scene, size_t boxes, standin::BlockHooks hooks = {}) : hooks_(std::move(hooks)) {
         host_.loadPlugin(PACKAGE_FOLDER, kPlugin);
         preset_ = standin::dictionaryFromJson(scenePreset(scene));
         for (size_t i = 0; i < boxes; ++i) addBox();
@@ -29,7 +32,7 @@ public:
     }
 
     void addBox() {
-        standin::Box& box = boxes_.emplace_back(host_.makeBox(kPlugin));
+        standin::Box& box = boxes_.emplace_back(host_.makeBox(kPlugin, {}, hooks_));
         const Block& block = blocks_.emplace_back();
         box.setValue(preset_.get());
         box.set("SoundFile", {"scene"});
@@ -45,6 +48,7 @@ public:
     }
 
 private:
+    standin::BlockHooks hooks_;
     standin::Host host_;
     standin::SampleBuffer sound_{"scene", {sceneSound(), 2, kSoundRate}};
     standin::Dictionary preset_;
@@ -67,27 +71,34 @@ void aMinuteAfterRelease(benchmark::State& state, const char* scene) {
     reportPerFrame(state);
 }
 
-/// The plug-in's block less the bare voice's. They take turns, and the median over the turns counts.
+/// The box's perform routine less the bare voice's block: what the host object, the engine and the buffer
+/// locks cost. The stand-in's own work lies outside the routine and is not counted. The two take turns,
+/// and the median over the turns counts.
 void aroundTheVoice(benchmark::State& state, bool transportRuns) {
+    using Clock = std::chrono::steady_clock;
     constexpr size_t kBlocksPerTurn = 100;
-    const auto nanosecondsPerBlock = [](auto play) {
-        const auto start = std::chrono::steady_clock::now();
-        for (size_t i = 0; i < kBlocksPerTurn; ++i) play();
-        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-               kBlocksPerTurn;
-    };
     const auto median = [](std::vector<double>& values) {
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
 
-    Stage stage("steady", 1);
+    Clock::time_point began;
+    std::chrono::duration<double, std::nano> inPerform{};
+    Stage stage("steady", 1,
+                {.before = [&](const standin::Signals&) { began = Clock::now(); },
+                 .after = [&](const standin::Signals&) { inPerform += Clock::now() - began; }});
     BareVoice bare(scenePreset("steady"));
     standin::setTransportState({.running = transportRuns ? 1 : 0});
     std::vector<double> whole, around;
     for ([[maybe_unused]] auto iteration : state) {
-        whole.push_back(nanosecondsPerBlock([&] { stage.play(); }));
-        around.push_back(whole.back() - nanosecondsPerBlock([&] { bare.play(); }));
+        inPerform = {};
+        stage.play(kBlocksPerTurn);
+        whole.push_back(inPerform.count() / kBlocksPerTurn);
+
+        const auto start = Clock::now();
+        for (size_t i = 0; i < kBlocksPerTurn; ++i) bare.play();
+        const std::chrono::duration<double, std::nano> voice = Clock::now() - start;
+        around.push_back(whole.back() - voice.count() / kBlocksPerTurn);
     }
     state.counters["ns_block"] = median(whole);
     state.counters["ns_around"] = median(around);
