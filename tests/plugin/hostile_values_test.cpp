@@ -7,7 +7,6 @@
 #include <map>
 #include <random>
 
-#include "embedded_description.h"
 #include "plugin_fixture.h"
 
 namespace plugin {
@@ -18,29 +17,7 @@ using nlohmann::json;
 
 constexpr double kNaN = Limits::quiet_NaN(), kInfinity = Limits::infinity();
 
-struct Range {
-    std::string id;
-    double minimum, maximum, initial;
-    json::json_pointer place = placeOf(id);
-
-    /// Within the range, or at a start-up value below it.
-    bool holds(double value) const { return (value >= minimum && value <= maximum) || value == initial; }
-};
-
-/// Every parameter's range, as the plug-in describes it to a host.
-const std::vector<Range>& ranges() {
-    static const std::vector<Range> all = [] {
-        const json description = json::parse(KIVO::kPatcherDescriptionText);
-        std::vector<Range> ranges;
-        for (const json& parameter : description.at("parameters")) {
-            if (parameter.at("visible"))
-                ranges.push_back({parameter.at("paramId"), parameter.at("minimum"), parameter.at("maximum"),
-                                  parameter.at("initialValue")});
-        }
-        return ranges;
-    }();
-    return all;
-}
+using Range = ParameterRange;
 
 /// Draws one hostile patch after another from its seed.
 class Hostility {
@@ -61,8 +38,8 @@ public:
     /// A number for a share of the parameters.
     json preset(double share) {
         json preset = json::object();
-        for (const Range& range : ranges()) {
-            if (chance(share)) preset[range.place] = number(range);
+        for (const Range& range : parameterRanges()) {
+            if (chance(share)) preset[placeOf(range.id)] = number(range);
         }
         return preset;
     }
@@ -150,7 +127,7 @@ struct HostileValuesTest : testing::TestWithParam<standin::Edition> {
         const double share = draw.pick({0.02, 0.2, 1});
         const auto setSome = [&] {
             if (draw.chance(0.2)) return loadPreset(box, draw.preset(share));
-            for (const Range& range : ranges()) {
+            for (const Range& range : parameterRanges()) {
                 if (draw.chance(share)) box.set(range.id, draw.attributeValue(range));
             }
         };
@@ -209,14 +186,14 @@ struct HostileValuesTest : testing::TestWithParam<standin::Edition> {
 
 // QUIB_PATCH_SEED=N in the environment plays only the patch of that seed, on a new box.
 TEST_P(HostileValuesTest, AfterAnyPatchAnOrdinaryPresetAndANewNoteSoundAgain) {
-    ASSERT_EQ(ranges().size(), 149U);
+    ASSERT_EQ(parameterRanges().size(), 149U);
     ASSERT_GT(ordinaryPeak, 1e-3);
     const auto [first, last] = seedsToTry(GetParam());
     for (unsigned seed = first; seed <= last; ++seed) {
         playHostile(seed);
         const json saved = savePreset(box);
-        for (const Range& range : ranges()) {
-            const json& value = saved.at(range.place);
+        for (const Range& range : parameterRanges()) {
+            const json& value = saved.at(placeOf(range.id));
             ASSERT_TRUE(value.is_number() && range.holds(value))
                 << range.id << " holds " << value << " after the patch of seed " << seed;
         }
@@ -289,10 +266,11 @@ TEST(WrongPresets, ChangeOnlyTheParametersThatTheyValidlyName) {
     const standin::Dictionary original = standin::dictionaryFromJson(before);
     const auto expectChanged = [&](const std::map<std::string, double>& changes) {
         const json after = savePreset(box);
-        for (const Range& range : ranges()) {
+        for (const Range& range : parameterRanges()) {
             const auto change = changes.find(range.id);
-            const json expected = change == changes.end() ? before.at(range.place) : json(change->second);
-            EXPECT_EQ(after.at(range.place), expected) << range.id;
+            const json expected =
+                change == changes.end() ? before.at(placeOf(range.id)) : json(change->second);
+            EXPECT_EQ(after.at(placeOf(range.id)), expected) << range.id;
         }
         box.setValue(original.get());
     };

@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "driver/dictionary_json.h"
+#include "embedded_description.h"
 #include "reference_renders.h"
 #include "standin.h"
 
@@ -58,6 +60,32 @@ inline nlohmann::json presetWith(const std::string& id, double value) {
     nlohmann::json preset;
     preset[placeOf(id)] = value;
     return preset;
+}
+
+/// A parameter as the plug-in describes it to a host. Link `quib_description` to use these.
+struct ParameterRange {
+    std::string id;
+    double minimum, maximum, initial;
+
+    bool isNoteControl() const { return id.find('/') == std::string::npos; }
+    /// Within the range, or at a start-up value below it.
+    bool holds(double value) const { return (value >= minimum && value <= maximum) || value == initial; }
+};
+
+/// Every parameter that a box has an attribute for.
+inline const std::vector<ParameterRange>& parameterRanges() {
+    static const std::vector<ParameterRange> all = [] {
+        const nlohmann::json description = nlohmann::json::parse(KIVO::kPatcherDescriptionText);
+        std::vector<ParameterRange> ranges;
+        for (const nlohmann::json& parameter : description.at("parameters")) {
+            if (parameter.at("visible")) {
+                ranges.push_back({parameter.at("paramId"), parameter.at("minimum"), parameter.at("maximum"),
+                                  parameter.at("initialValue")});
+            }
+        }
+        return ranges;
+    }();
+    return all;
 }
 
 /// The sound of the reference renders.

@@ -50,13 +50,7 @@ RunLength runLengthFromEnvironment() {
             std::chrono::seconds(seconds ? std::stol(seconds) : 0)};
 }
 
-struct Parameter {
-    std::string id;
-    double minimum;
-    double maximum;
-
-    bool isNoteControl() const { return id.find('/') == std::string::npos; }
-};
+using Parameter = ParameterRange;
 
 class Dice {
 public:
@@ -148,7 +142,6 @@ public:
                 nlohmann::json::parse(std::ifstream(fixtures::renderPath(std::string(name) + ".json"))));
         }
         for (auto& box : boxes_) box.emplace(makeVoice());
-        parameters_ = findParameters(*boxes_[0]);
         buffers_.emplace_back("SoundFile", sound_);
         buffers_.emplace_back("ZephViz", standin::Sound{std::vector<float>(fixtures::kDisplayFrames)});
     }
@@ -218,21 +211,6 @@ public:
     }
 
 private:
-    /// Every parameter's id and range, found as a host finds them: in the class's attributes, and by how a
-    /// box clamps what it is given.
-    static std::vector<Parameter> findParameters(standin::Box& box) {
-        std::vector<Parameter> parameters;
-        const standin::ClassInfo type = standin::describeClass(kClassName).value();
-        for (const auto& [id, info] : type.attributes) {
-            if (id == "value" || id == "SoundFile" || id == "ZephViz") continue;
-            box.set(id, {-1e300});
-            const double minimum = box.number(id);
-            box.set(id, {1e300});
-            parameters.push_back({id, minimum, box.number(id)});
-        }
-        return parameters;
-    }
-
     /// It strikes a note in every block, and counts its blocks.
     standin::Box makeVoice() {
         standin::BlockHooks hooks = playingNotes();
@@ -463,7 +441,7 @@ private:
     Watchdog watchdog_;
     const standin::Sound sound_ = referenceSound();
     std::vector<nlohmann::json> patches_;
-    std::vector<Parameter> parameters_;
+    const std::vector<Parameter>& parameters_ = parameterRanges();
 
     // Before the host, whose threads use them until it has gone.
     std::atomic<int> waitingJobs_ = 0;
