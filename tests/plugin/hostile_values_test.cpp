@@ -17,15 +17,13 @@ using nlohmann::json;
 
 constexpr double kNaN = Limits::quiet_NaN(), kInfinity = Limits::infinity();
 
-using Range = ParameterRange;
-
 /// Draws one hostile patch after another from its seed.
 class Hostility {
 public:
     explicit Hostility(unsigned seed) : random_(seed) {}
 
     /// Mostly a number, at times of another kind or none.
-    standin::Atoms attributeValue(const Range& range) {
+    standin::Atoms attributeValue(const ParameterRange& range) {
         switch (random_() % 20) {
             case 0: return {};
             case 1: return {"text"};
@@ -38,14 +36,14 @@ public:
     /// A number for a share of the parameters.
     json preset(double share) {
         json preset = json::object();
-        for (const Range& range : parameterRanges()) {
+        for (const ParameterRange& range : parameterRanges()) {
             if (chance(share)) preset[placeOf(range.id)] = number(range);
         }
         return preset;
     }
 
     /// The ends of the range, just beyond them, within, and far outside.
-    double number(const Range& range) {
+    double number(const ParameterRange& range) {
         switch (random_() % 10) {
             case 0: return range.minimum;
             case 1: return range.maximum;
@@ -127,7 +125,7 @@ struct HostileValuesTest : testing::TestWithParam<standin::Edition> {
         const double share = draw.pick({0.02, 0.2, 1});
         const auto setSome = [&] {
             if (draw.chance(0.2)) return loadPreset(box, draw.preset(share));
-            for (const Range& range : parameterRanges()) {
+            for (const ParameterRange& range : parameterRanges()) {
                 if (draw.chance(share)) box.set(range.id, draw.attributeValue(range));
             }
         };
@@ -192,7 +190,7 @@ TEST_P(HostileValuesTest, AfterAnyPatchAnOrdinaryPresetAndANewNoteSoundAgain) {
     for (unsigned seed = first; seed <= last; ++seed) {
         playHostile(seed);
         const json saved = savePreset(box);
-        for (const Range& range : parameterRanges()) {
+        for (const ParameterRange& range : parameterRanges()) {
             const json& value = saved.at(placeOf(range.id));
             ASSERT_TRUE(value.is_number() && range.holds(value))
                 << range.id << " holds " << value << " after the patch of seed " << seed;
@@ -266,7 +264,7 @@ TEST(WrongPresets, ChangeOnlyTheParametersThatTheyValidlyName) {
     const standin::Dictionary original = standin::dictionaryFromJson(before);
     const auto expectChanged = [&](const std::map<std::string, double>& changes) {
         const json after = savePreset(box);
-        for (const Range& range : parameterRanges()) {
+        for (const ParameterRange& range : parameterRanges()) {
             const auto change = changes.find(range.id);
             const json expected =
                 change == changes.end() ? before.at(placeOf(range.id)) : json(change->second);

@@ -50,8 +50,6 @@ RunLength runLengthFromEnvironment() {
             std::chrono::seconds(seconds ? std::stol(seconds) : 0)};
 }
 
-using Parameter = ParameterRange;
-
 class Dice {
 public:
     explicit Dice(unsigned long seed) : engine_(seed) {}
@@ -71,7 +69,7 @@ public:
     }
 
     /// Either end of the range or anywhere in it, and now and then a little beyond it.
-    double valueFor(const Parameter& parameter, bool mayLeaveRange = true) {
+    double valueFor(const ParameterRange& parameter, bool mayLeaveRange = true) {
         const double beyond = mayLeaveRange ? 1 : 0;
         switch (below(5)) {
             case 0: return parameter.minimum - beyond;
@@ -225,14 +223,14 @@ private:
         if (dice.chance(0.3)) return dice.pick(patches_);
         nlohmann::json preset = nlohmann::json::object();
         for (size_t entries = dice.below(20); entries > 0; --entries) {
-            const Parameter& parameter = dice.pick(parameters_);
+            const ParameterRange& parameter = dice.pick(parameters_);
             preset[placeOf(parameter.id)] = dice.valueFor(parameter);
         }
         return preset;
     }
 
     void expectComplete(const nlohmann::json& preset) const {
-        for (const Parameter& parameter : parameters_) {
+        for (const ParameterRange& parameter : parameters_) {
             const auto place = placeOf(parameter.id);
             if (!preset.contains(place) || !preset.at(place).is_number()) {
                 ADD_FAILURE() << description() << ": a saved preset lacks " << parameter.id;
@@ -248,7 +246,7 @@ private:
 
     void setParameter() {
         watchdog_.progress("set a parameter");
-        const Parameter& parameter = dice_.pick(parameters_);
+        const ParameterRange& parameter = dice_.pick(parameters_);
         anyBox().set(parameter.id, {dice_.valueFor(parameter)});
     }
 
@@ -358,7 +356,7 @@ private:
     /// [scheduler]
     void runSchedulerJob(standin::Box& box, unsigned long seed) const {
         Dice dice(seed);
-        const Parameter& parameter = dice.pick(parameters_);
+        const ParameterRange& parameter = dice.pick(parameters_);
         try {
             switch (dice.below(4)) {
                 case 0: box.set(parameter.id, {dice.valueFor(parameter)}); break;
@@ -374,11 +372,12 @@ private:
     /// Loads a full preset and sets a few module parameters after it, and gives each parameter's value.
     std::vector<double> writeLastValues(standin::Box& box, bool onScheduler) {
         nlohmann::json preset = plugin::savePreset(box);
-        for (const Parameter& parameter : parameters_) {
+        for (const ParameterRange& parameter : parameters_) {
             if (dice_.chance(0.3)) preset[placeOf(parameter.id)] = dice_.valueFor(parameter, false);
         }
         std::vector<double> values;
-        for (const Parameter& parameter : parameters_) values.push_back(preset.at(placeOf(parameter.id)));
+        for (const ParameterRange& parameter : parameters_)
+            values.push_back(preset.at(placeOf(parameter.id)));
 
         // A note control would pass its value on to the modules.
         std::vector<std::pair<size_t, double>> sets;
@@ -420,7 +419,7 @@ private:
         standin::Box& box = *boxes_[which];
         std::vector<double> voice;
         host_.onScheduler([&] {
-            for (const Parameter& parameter : parameters_) voice.push_back(box.number(parameter.id));
+            for (const ParameterRange& parameter : parameters_) voice.push_back(box.number(parameter.id));
         });
         const nlohmann::json preset = plugin::savePreset(box);
         for (size_t index = 0; index < parameters_.size(); ++index) {
@@ -441,7 +440,7 @@ private:
     Watchdog watchdog_;
     const standin::Sound sound_ = referenceSound();
     std::vector<nlohmann::json> patches_;
-    const std::vector<Parameter>& parameters_ = parameterRanges();
+    const std::vector<ParameterRange>& parameters_ = parameterRanges();
 
     // Before the host, whose threads use them until it has gone.
     std::atomic<int> waitingJobs_ = 0;
