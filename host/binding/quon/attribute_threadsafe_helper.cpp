@@ -19,7 +19,11 @@ attribute_threadsafe_helper::~attribute_threadsafe_helper() {
 }
 
 void attribute_threadsafe_helper::set(const atoms& list) {
-    if (may_apply_here()) return attribute_threadsafe_helper_do_set(list);
+    if (may_apply_here()) {
+        // A list that still waits is older than this one, and must not overwrite it when the queue runs.
+        if (qelem_) delete pending_.exchange(nullptr);
+        return attribute_threadsafe_helper_do_set(list);
+    }
     delete pending_.exchange(new waiting_list(waiting_list::keeping_dictionaries(list)));
     velm::qelem_set(qelem_.get());
 }

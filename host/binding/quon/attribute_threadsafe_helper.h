@@ -17,8 +17,8 @@ public:
                                 std::function<void(const atoms&)> apply);
     ~attribute_threadsafe_helper();
 
-    /// [any] Applies the list now, or leaves it for the main thread in place of one that still waits.
-    /// Leaving it allocates, but takes no lock.
+    /// [any] Applies the list now, in place of one that still waits, or leaves it for the main thread in
+    /// that one's place. Leaving it allocates, but takes no lock.
     void set(const atoms& list);
 
 private:

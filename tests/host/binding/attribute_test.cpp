@@ -80,7 +80,7 @@ struct configurable : object<configurable> {
     std::array<int, 3> values() const { return {as_owner.value(), main_thread.value(), any_thread.value()}; }
 };
 
-TEST_F(Attribute, TakesEffectOffTheMainThreadOnlyWhereItsRuleAllows) {
+TEST_F(Attribute, TakesEffectOffTheMainThreadOnlyWhereItsRuleAllowsAndTheLaterSetWins) {
     const std::tuple<bool, bool, std::array<int, 3>> cases[] = {
         {false, false, {0, 0, 1}}, {false, true, {1, 0, 1}}, {true, false, {1, 1, 1}}};
     for (const auto& [skein, safe, at_once] : cases) {
@@ -93,6 +93,14 @@ TEST_F(Attribute, TakesEffectOffTheMainThreadOnlyWhereItsRuleAllows) {
         EXPECT_EQ(self.values(), at_once);
         host.runPending();
         EXPECT_THAT(self.values(), testing::Each(1));
+
+        // A set on the main thread overtakes the one that still waits for it.
+        host.onAudio([&] {
+            for (const auto& entry : self.attributes()) *entry.second = {2};
+        });
+        for (const auto& entry : self.attributes()) *entry.second = {3};
+        host.runPending();
+        EXPECT_THAT(self.values(), testing::Each(3));
     }
 }
 
