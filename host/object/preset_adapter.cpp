@@ -26,10 +26,13 @@ void appendArray(velm::dictionary* dictionary, quon::symbol key, const quon::ato
     if (!array.empty()) velm::dictionary_appendatoms(dictionary, key, std::ssize(array), array.data());
 }
 
+/// An index that the states lack becomes an empty dictionary, so that the ones after it keep their place.
 quon::atoms newDictionariesOf(const KIVO::ValueHolder& states) {
+    const KIVO::PatcherState none;
     quon::atoms dictionaries;
-    for (size_t i = 0; i < states.getSubStateMapSize(); ++i) {
-        dictionaries.push_back(static_cast<void*>(newDictionaryOf(states[i])));
+    for (const size_t index : states.getSubStateMapIndices()) {
+        while (dictionaries.size() < index) dictionaries.push_back(static_cast<void*>(newDictionaryOf(none)));
+        dictionaries.push_back(static_cast<void*>(newDictionaryOf(states[index])));
     }
     return dictionaries;
 }
@@ -76,9 +79,13 @@ void readArray(const char* key, const quon::atoms& array, KIVO::PatcherState& st
         for (const quon::atom& value : array) list.push(value.as_float());
         state.add(key, list);
     } else if (array[0].type == velm::atom_object) {
+        // What is no dictionary leaves its sub-state empty, so that a patcher that reads them all in
+        // order meets no gap.
         for (size_t i = 0; i < array.size(); ++i) {
-            if (!array[i].is_dictionary()) continue;
-            readDictionary(array[i].as_object<velm::dictionary>(), state.getSubStateAt(key, i), level + 1);
+            KIVO::PatcherState& indexed = state.getSubStateAt(key, i);
+            if (array[i].is_dictionary()) {
+                readDictionary(array[i].as_object<velm::dictionary>(), indexed, level + 1);
+            }
         }
     }
 }

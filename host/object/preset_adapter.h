@@ -8,6 +8,7 @@
 class VelmPresetAdapter {
 public:
     /// Appends numbers, texts, lists and nested states. Other kinds, and empty lists, leave no entry.
+    /// Indexed states keep their places: an index that the state lacks becomes an empty dictionary.
     static void toDict(const KIVO::PatcherState& state, velm::dictionary* dictionary);
 
     /// The reverse. Every number becomes a double, and an entry of any other shape is passed over.

@@ -47,8 +47,8 @@ void copyPreset(const PatcherState& source, PatcherStateInterface& destination) 
                 copyPreset(static_cast<const PatcherState&>(value), destination.getSubState(key));
                 break;
             case Type::SubStateMap:
-                for (size_t i = 0; i < value.getSubStateMapSize(); ++i) {
-                    copyPreset(value[i], destination.getSubStateAt(key, i));
+                for (const size_t index : value.getSubStateMapIndices()) {
+                    copyPreset(value[index], destination.getSubStateAt(key, index));
                 }
                 break;
             default: break;

@@ -1,5 +1,6 @@
 #include "state/value_holder.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "state/patcher_state.h"
@@ -45,6 +46,15 @@ void ValueHolder::allocateSubStateMap() {
 size_t ValueHolder::getSubStateMapSize() const {
     const auto* map = std::get_if<SubStateMap>(&value_);
     return map ? (*map)->size() : 0;
+}
+
+std::vector<size_t> ValueHolder::getSubStateMapIndices() const {
+    std::vector<size_t> indices;
+    if (const auto* map = std::get_if<SubStateMap>(&value_)) {
+        for (const auto& entry : **map) indices.push_back(entry.first);
+        std::sort(indices.begin(), indices.end());
+    }
+    return indices;
 }
 
 PatcherState& ValueHolder::operator[](size_t index) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "data/data_ref.h"
 #include "externals/external_base.h"
@@ -79,6 +80,9 @@ public:
 
     /// 0 for any other kind than `SubStateMap`.
     size_t getSubStateMapSize() const;
+    /// The indices that the map holds, in rising order. It may lack some below the highest, so that a
+    /// walk from 0 to the size would miss entries and read gaps. Empty for any other kind.
+    std::vector<size_t> getSubStateMapIndices() const;
 
     /// The state at an index of the map; map and state are made when they are missing.
     PatcherState& operator[](size_t index);

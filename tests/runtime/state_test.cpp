@@ -79,6 +79,7 @@ TEST_F(FullState, RefusesReadsOfTheWrongKindAndStaysUsable) {
 }
 
 TEST_F(FullState, IsCopiedWithOnlyWhatAPresetHolds) {
+    state.getSubStateAt("map", 2).add("z", 8.0);
     PatcherState copy;
     copy.add("number", 5.0);
     copyPreset(state, copy);
@@ -87,6 +88,7 @@ TEST_F(FullState, IsCopiedWithOnlyWhatAPresetHolds) {
     EXPECT_EQ(copy.getFloat("number"), 5);
     EXPECT_EQ(copy.getSubState("nested").getFloat("x"), 6);
     EXPECT_EQ(copy.getSubStateAt("map", 0).getFloat("y"), 7);
+    EXPECT_EQ(copy.getSubStateAt("map", 2).getFloat("z"), 8);
 }
 
 TEST(JsonPreset, TakesNumbersTextsObjectsAndTheirArrays) {

@@ -1,5 +1,7 @@
 #include "preset_adapter.h"
 
+#include <utility>
+
 #include "box_fixture.h"
 #include "driver/dictionary_json.h"
 
@@ -36,7 +38,7 @@ TEST_F(PresetAdapterTest, WritesOnlyWhatADictionaryCanHold) {
     EXPECT_EQ(asJson(state), R"({"index": 5.0})"_json);
 }
 
-TEST_F(PresetAdapterTest, SkipsWhatIsNoDictionaryInAnArrayOfThem) {
+TEST_F(PresetAdapterTest, KeepsThePlacesOfIndexedStatesAcrossWhatIsNoDictionary) {
     const standin::Dictionary dictionary(velm::dictionary_new());
     void* last = standin::dictionaryFromJson(R"({"v": 2})"_json).release();
     const standin::Atoms array{box->object(), 1.5, "text", last};
@@ -45,8 +47,13 @@ TEST_F(PresetAdapterTest, SkipsWhatIsNoDictionaryInAnArrayOfThem) {
     KIVO::PatcherState state;
     VelmPresetAdapter::fromDict(dictionary.get(), state);
     ASSERT_EQ(state.size(), 1U);
-    EXPECT_EQ(state.begin()->second.getSubStateMapSize(), 1U);
+    EXPECT_EQ(state.begin()->second.getSubStateMapSize(), 4U);
+    EXPECT_TRUE(std::as_const(state).getSubStateAt("m", 1).isEmpty());
     EXPECT_EQ(state.getSubStateAt("m", 3).getFloat("v"), 2);
+
+    // A patcher may leave gaps of its own.
+    state.getSubStateAt("g", 1).add("w", 3.0);
+    EXPECT_EQ(asJson(state), R"({"m": [{}, {}, {}, {"v": 2}], "g": [{}, {"w": 3}]})"_json);
 }
 
 TEST_F(PresetAdapterTest, ValueTakesOnlyADictionary) {
