@@ -23,11 +23,6 @@ inline double semitonesToRatio(double semitones) {
     return kPerNoteZeroHz * noteToFrequency(semitones);
 }
 
-/// As `semitonesToRatio`, but exactly 1 at 0, so that a value without modulation is the parameter itself.
-inline double modulationFactor(double semitones) {
-    return semitones == 0 ? 1 : semitonesToRatio(semitones);
-}
-
 inline double decibelsToGain(double decibels) {
     return exponential(decibels * (std::numbers::ln10 / 20));
 }

@@ -24,6 +24,17 @@ public:
         plain_.setDisplay(plainDisplay_.data(), plainDisplay_.size());
     }
 
+    /// The sound of the reference renders, repeated to `frames` frames.
+    void useRepeatedSound(size_t frames) {
+        for (auto& channel : sound_) {
+            const size_t length = channel.size();
+            channel.resize(frames);
+            for (size_t i = length; i < frames; ++i) channel[i] = channel[i - length];
+        }
+        voice_.setSound(sound_);
+        plain_.setSound(voice_.sound.data(), frames, sound_.size());
+    }
+
     void set(const std::string& id, double value) {
         voice_.set(id, value);
         plain_.set(id, value);
@@ -166,6 +177,36 @@ TEST(RoundNumbers, RestartOnTheSameSampleAsThePlainFormulas) {
         Channels inputs(5);
         for (size_t c = 0; c < 5; ++c) inputs[c].assign(12000, c == 1 ? 1 : 0);
         inputs[0][0] = 1;
+        duet.play(inputs);
+        EXPECT_TRUE(duet.agree()) << "seed " << seed;
+    }
+}
+
+// A square or quantised LFO, or a stepped Pitch, takes a sum of semitones away from 0 and back to exactly 0.
+TEST(RoundNumbers, ComeBackToZeroAsThePlainFormulasDo) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        Duet duet(seed);
+        duet.useRepeatedSound(static_cast<size_t>(duet.pick({24000, 48000})));
+        duet.prepare(48000);
+        for (const char* id : {"Grains/pFileSR", "Position/pFileSR"}) duet.set(id, duet.pick({24000, 48000}));
+        duet.set("Env1/pSustain", 1);
+        duet.set("Grains/pMode", seed % 3);
+        duet.set("Grains/pDensity", duet.pick({2, 5}));
+        duet.set("Size/pGrainSize", duet.pick({0.001, 0.002, 0.005, 0.01, 0.02}));
+        duet.set("Size/pLFOToSize", duet.pick({0, 12, -12, 24}));
+        duet.set("Size/pKeyToSize", duet.pick({0, 0, 1}));
+        duet.set("LFO/pShape", duet.pick({0, 1, 4, 4, 5}));
+        duet.set("LFO/pLFOQuant", duet.pick({0, 0.5, 1}));
+        duet.set("LFO/pTimeMode", duet.pick({0, 1}));
+        duet.set("LFO/pRate", duet.pick({5, 10, 12, 20}));
+        duet.set("LFO/pGlobalTime", duet.pick({4, 8}));
+        duet.set("LFO/pBeatTime", duet.pick({2, 4, 2.5, 4.5}));
+        duet.set("LFO/pLFOKeyToRate", duet.pick({0, 1}));
+        Channels inputs(5);
+        for (size_t c = 0; c < 5; ++c) inputs[c].assign(12000, c == 1 || c == 4 ? 1 : 0);
+        inputs[0][0] = 1;
+        const size_t step = static_cast<size_t>(duet.pick({1000, 3000}));
+        for (size_t i = step; i < 2 * step; ++i) inputs[2][i] = 12;
         duet.play(inputs);
         EXPECT_TRUE(duet.agree()) << "seed " << seed;
     }

@@ -1,6 +1,6 @@
 #include "modules/grain/size.h"
 
-#include "modules/conversions.h"
+#include <array>
 
 namespace KIVO::voice {
 namespace {
@@ -35,13 +35,14 @@ VOICE_VECTORISED void SizeModule::render(const Inputs& in, const Outputs& out, s
         return in[kPitch].times(p["pKeyToSize"], i) + in[kVelocity].times(p["pVelToSize"], i) + expression +
                in[kEnv2].times(p["pEnv2ToSize"], i);
     });
+    Stereo<Signal> semitones;
     for (Side side : kSides) {
-        out[side].compute(frames, [&](auto i) {
+        semitones[side].compute(frames, [&](auto i) {
             const double random = in[kVariation + side].times(p["pVariationToGrain"], i) * noise[i];
-            return p["pGrainSize"] *
-                   modulationFactor(random + common[i] + in[kLfo + side].times(p["pLFOToSize"], i));
+            return random + common[i] + in[kLfo + side].times(p["pLFOToSize"], i);
         });
     }
+    factors_.compute(semitones, std::array{&out[kLeft], &out[kRight]}, p["pGrainSize"], frames);
 }
 
 }  // namespace KIVO::voice

@@ -2,6 +2,7 @@
 
 #include "modules/module.h"
 #include "modules/random.h"
+#include "modules/semitone_factors.h"
 
 namespace KIVO::voice {
 
@@ -10,13 +11,17 @@ class SizeModule : public Module {
 public:
     SizeModule();
 
-    void initializeObjects() override { seedAfresh(generator_); }
+    void initializeObjects() override {
+        seedAfresh(generator_);
+        factors_.restart();
+    }
     void perform(const Inputs& in, const Outputs& out, size_t frames) override { render(in, out, frames); }
 
 private:
     void render(const Inputs& in, const Outputs& out, size_t frames);
 
     Xoshiro256 generator_;
+    SemitoneFactors factors_;  ///< Of the two sides together.
 };
 
 }  // namespace KIVO::voice

@@ -1,6 +1,7 @@
 #include "modules/modulation/lfo.h"
 
 #include <algorithm>
+#include <array>
 
 #include "modules/buffer_access.h"
 #include "modules/conversions.h"
@@ -65,6 +66,7 @@ void LfoModule::initializeObjects() {
         seedAfresh(pair->common);
         seedAfresh(pair->apart);
     }
+    rateMultiplier_.restart();
 }
 
 void LfoModule::allocateDataRefs() {
@@ -117,14 +119,14 @@ void LfoModule::phaseIncrement(const Inputs& in, Signal& increment, size_t frame
     const auto p = operands<kParameters>();
     const double perSample = safeDivide(1, getSampleRate());
 
-    Signal offset, synced;
+    Signal offset, multiplier, synced;
     rateOffset(in, offset, frames);
+    rateMultiplier_.compute({&offset, 1}, std::array{&multiplier}, 1, frames);
     if (p["pTimeMode"] == kFree) {
-        increment.compute(frames,
-                          [&](auto i) { return modulationFactor(offset[i]) * p["pRate"] * perSample; });
+        increment.compute(frames, [&](auto i) { return multiplier[i] * p["pRate"] * perSample; });
     } else if (p["pTimeMode"] == kSynced) {
         synced.compute(frames, [&](auto i) {
-            const double divisor = nearestWhole(safeDivide(p["pBeatTime"], modulationFactor(offset[i])));
+            const double divisor = nearestWhole(safeDivide(p["pBeatTime"], multiplier[i]));
             return p["pGlobalTime"] / clamp(divisor, 1, 32) * perSample;
         });
         increment.follow(frames, syncIncrement_,

@@ -2,6 +2,7 @@
 
 #include "modules/module.h"
 #include "modules/random.h"
+#include "modules/semitone_factors.h"
 
 namespace KIVO::voice {
 
@@ -38,6 +39,7 @@ private:
 
     Float64View sinusView_;
     TriggeredDraw rateRandom_;
+    SemitoneFactors rateMultiplier_;  ///< Of the rate offset.
     RandomPair holdRandom_, glideRandom_;
     double phaseIncrement_ = 0;  ///< Cycles per sample.
     double syncIncrement_ = 0;   ///< The last one that synced mode took.
