@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -110,6 +111,27 @@ TEST(Envelope, StaysWithinItsRangeAtTheHighestKey) {
     const std::vector<double> level = voice.play(note(500, 127))[2];
     EXPECT_EQ(level[0], 1);
     EXPECT_THAT(std::vector(level.begin() + 1, level.end()), Each(0.25));
+}
+
+// A gate outside 0..1 weights decay and release into a blend that could push the level away from its target.
+TEST(Envelope, NeverRunsPastItsTargetWhateverTheGate) {
+    struct Case {
+        double gate, decay, release;
+    };
+    for (const Case c : {Case{1.5, 1000, 100}, Case{3, 60000, 10}, Case{-0.5, 10, 90000}}) {
+        SCOPED_TRACE(testing::Message() << "Gate " << c.gate);
+        VoiceRig voice(48000);
+        voice.set("Env1/pAttack", 5);
+        voice.set("Env1/pDecay", c.decay);
+        voice.set("Env1/pRelease", c.release);
+        voice.set("Env1/pSustain", 0.5);
+        Channels inputs = note(3 * 48000);
+        std::fill(inputs[1].begin(), inputs[1].end(), c.gate);
+        const std::vector<double> level = voice.play(inputs, 1000)[2];
+        const auto [lowest, highest] = std::minmax_element(level.begin(), level.end());
+        EXPECT_GE(*lowest, std::min(0.0, c.gate * 0.5));
+        EXPECT_LE(*highest, std::max(1.0, c.gate * 0.5));
+    }
 }
 
 TEST(Envelope, KeepsItsTimesWhenTheRateChanges) {

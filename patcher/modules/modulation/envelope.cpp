@@ -1,7 +1,5 @@
 #include "modules/modulation/envelope.h"
 
-#include <algorithm>
-
 #include "modules/conversions.h"
 
 namespace KIVO::voice {
@@ -55,11 +53,13 @@ void EnvelopeModule::updateRates() {
     ratesMadeFor_ = wanted;
 }
 
-/// A gate between 0 and 1 blends decay and release. Above 1 a high key would overshoot and blow up.
+/// A gate between 0 and 1 blends decay and release. The blend is held between 0 and 1, so that the level
+/// moves toward its target and never past it: above 1 a high key would overshoot, and a gate above 1 or
+/// below 0 can make the blend negative, and either would run away.
 double EnvelopeModule::coefficient(double level, double gate, double keyFactor) const {
     const double haste = tail_ == Tail::TwiceAsFast && level < kMinus60Decibels ? 2 : 1;
     const double release = haste * rates_.releaseCoeff * keyFactor, decay = rates_.decayCoeff * keyFactor;
-    return std::min((1 - gate) * release + gate * decay, 1.0);
+    return clamp((1 - gate) * release + gate * decay, 0, 1);
 }
 
 /// Plays a pass that is one stretch of decay or release. Answers false for any other.

@@ -34,7 +34,7 @@ public:
             }
         } else {
             const double blend = (1 - s.gate) * release + s.gate * (coefficient(decay_) * speed);
-            level_ -= (blend > 1 ? 1 : blend) * (level_ - s.gate * sustain_);
+            level_ -= limit(blend, 0, 1) * (level_ - s.gate * sustain_);
         }
         return level_;
     }
