@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <malloc.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "kivo_source.h"
 #include "plain_voice.h"
@@ -16,32 +19,39 @@ using namespace KIVO;
 using testing::ElementsAre;
 using testing::Pair;
 
-class Voice : public testing::Test {
-protected:
-    Voice() {
+/// A voice at 48000 Hz with its start-up values, alone with an engine that notes what it is asked.
+struct StartedVoice {
+    explicit StartedVoice(size_t blockSize) {
         voice.link(&engine, nullptr);
         voice.initialize();
         for (const auto& [index, value] : engine.scheduled) voice.processParameterEvent(index, value, 0);
-        voice.prepareToProcess(48000, 480, false);
+        voice.prepareToProcess(48000, blockSize, false);
         engine.reported.clear();
         engine.touches = 0;
     }
 
-    double value(const std::string& id) const {
+    ParameterIndex indexOf(const std::string& id) const {
         for (size_t index = 0; index < voice.getNumParameters(); ++index) {
-            if (id == voice.getParameterId(index)) return voice.getParameterValue(index);
+            if (id == voice.getParameterId(index)) return index;
         }
         throw std::invalid_argument(id);
     }
+    double value(const std::string& id) const { return voice.getParameterValue(indexOf(id)); }
+    void set(const std::string& id, double value) { voice.setParameterValue(indexOf(id), value, 0); }
+
+    RecordingEngine engine;
+    kivomatic voice;
+};
+
+class Voice : public testing::Test, protected StartedVoice {
+protected:
+    Voice() : StartedVoice(480) {}
 
     /// 10 ms.
     void playBlock() {
         voice.process(nullptr, 0, nullptr, 0, 480);
         engine.time += 10;
     }
-
-    RecordingEngine engine;
-    kivomatic voice;
 };
 
 TEST_F(Voice, DescribesTheSameParametersAsThePlainModel) {
@@ -229,6 +239,41 @@ TEST_F(Voice, HasModulesThatAlsoPlayByThemselves) {
     EXPECT_THAT(right, testing::Each(0.5));
     playBlock();
     EXPECT_EQ(shape.processedSamples(), 3 + 480);
+}
+
+// While stage 1 is off, stage 2 stays on the cutoff where stage 1 left it. Bad input may have spoilt that,
+// and then it starts again where a new filter's is.
+TEST(Filter, StartsAgainFromACutoffThatIsNotFinite) {
+    constexpr size_t kFrames = 64;
+    enum Input { kSound = 4, kPitch = 6, kInputs = 8 };
+    const auto play = [](StartedVoice& started, double pitch, double sound) {
+        std::array<std::array<double, kFrames>, kInputs> in{};
+        in[kPitch].fill(pitch);
+        std::iota(in[kSound].begin(), in[kSound].end(), 0.0);
+        for (double& sample : in[kSound]) sample *= sound;
+        in[kSound + 1] = in[kSound];
+        std::array<std::array<double, kFrames>, 2> out{};
+        std::array<const double*, kInputs> inputs{};
+        for (size_t c = 0; c < kInputs; ++c) inputs[c] = in[c].data();
+        const std::array outputs = {out[0].data(), out[1].data()};
+        started.voice.module(voice::Filter).process(inputs.data(), kInputs, outputs.data(), 2, kFrames);
+        return out;
+    };
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        StartedVoice spoilt(kFrames), fresh(kFrames);
+        for (StartedVoice* started : {&spoilt, &fresh}) {
+            started->set("Filter/pType2", 1);
+            started->set("Filter/pWidth", 48);
+            started->set("Filter/pResonance2", 0.707);
+        }
+        spoilt.set("Filter/pType1", 1);
+        spoilt.set("Filter/pKeyToFrequency", 1);
+        play(spoilt, bad, 0);
+        spoilt.set("Filter/pType1", 0);
+        EXPECT_EQ(play(spoilt, 0, 1), play(fresh, 0, 1));
+    }
 }
 
 TEST(Cost, AVoiceHoldsLessThanAMebibyte) {

@@ -1,5 +1,7 @@
 #include "modules/modulation/filter.h"
 
+#include "modules/conversions.h"
+
 namespace KIVO::voice {
 namespace {
 
@@ -62,7 +64,7 @@ VOICE_VECTORISED void FilterModule::kode_03_perform(const Inputs& in, const Outp
     if (p["pType1"] > 0) {
         modulateCutoff(in, cutoff, frames);
     } else if (p["pType2"] > 0) {
-        for (Side side : kSides) cutoff[side].hold(frames, lastCutoff_[side]);
+        for (Side side : kSides) cutoff[side].hold(frames, noteToFrequency(lastPitch_[side]));
     }
 
     Stereo<const Signal*> sound = {&in[kSound], &in[kSoundRight]};
@@ -98,17 +100,14 @@ void FilterModule::modulateCutoff(const Inputs& in, Stereo<Signal>& cutoff, size
     });
     for (Side side : kSides) {
         smooth(in[kLfo + side], smoothedLfo_[side], lfo, frames);
-        cutoff[side].compute(
-            frames, [&](auto i) { return noteToFrequency(lfo.times(p["pLFOToFrequency"], i) + pitch[i]); });
-        lastCutoff_[side] = cutoff[side][frames - 1];
+        const auto modulated = [&](auto i) { return lfo.times(p["pLFOToFrequency"], i) + pitch[i]; };
+        cutoff[side].compute(frames, [&](auto i) { return noteToFrequency(modulated(i)); });
+        lastPitch_[side] = modulated(frames - 1);
     }
 }
 
 void FilterModule::recover() {
-    resetIfNotFinite(smoothedLfo_[kLeft], smoothedLfo_[kRight]);
-    for (double& cutoff : lastCutoff_) {
-        if (std::isnan(cutoff)) cutoff = kNoteZeroHz;
-    }
+    resetIfNotFinite(smoothedLfo_[kLeft], smoothedLfo_[kRight], lastPitch_[kLeft], lastPitch_[kRight]);
     for (SvfStage& stage : stages_) stage.recover();
 }
 

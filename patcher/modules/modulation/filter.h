@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "modules/conversions.h"
 #include "modules/modulation/svf_stage.h"
 #include "modules/module.h"
 
@@ -25,7 +24,7 @@ private:
 
     double basePitch_ = 0;
     Stereo<double> smoothedLfo_{};
-    Stereo<double> lastCutoff_ = {kNoteZeroHz, kNoteZeroHz};  ///< Stage 2 stays on it while stage 1 is off.
+    Stereo<double> lastPitch_{};  ///< Of stage 1's cutoff. Stage 2 stays on it while stage 1 is off.
     std::array<SvfStage, 2> stages_;
 };
 
