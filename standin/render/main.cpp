@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <iostream>
 #include <list>
 #include <optional>
+#include <string>
 
 #include "player.h"
 #include "preset_file.h"
@@ -40,6 +42,8 @@ private:
 struct Summary {
     double seconds;
     double peak;
+    std::array<double, 2> sidePeaks;  ///< Left, right.
+    long soundChannels;
     double secondsTaken;
 };
 
@@ -49,7 +53,10 @@ Summary renderInto(OutputFile& file, Player& player, const Options& options) {
     Recorder recorder(file, options.probe, options.rate, controls->frames());
     player.play(*controls, recorder, progress);
     recorder.finish();
-    return {static_cast<double>(controls->frames()) / options.rate, recorder.peak(),
+    return {static_cast<double>(controls->frames()) / options.rate,
+            recorder.peak(),
+            {recorder.peak(0), recorder.peak(1)},
+            player.soundChannels(),
             progress.elapsedSeconds()};
 }
 
@@ -69,9 +76,21 @@ void warnOfUselessOutput(double peak, const Options& options) {
     if (peak < kSilence) complain("warning: the output is silent" + hint);
 }
 
+/// ", right side silent" and the like, or nothing when both sides sound or neither does.
+std::string silentSide(const Summary& summary) {
+    const auto [left, right] = summary.sidePeaks;
+    if ((left < kSilence) == (right < kSilence)) return "";
+    std::string said = left < kSilence ? ", left side silent" : ", right side silent";
+    if (summary.soundChannels == 1) {
+        said += " (the sound has one channel, which Grains/pStereoOn 0 plays on both sides)";
+    }
+    return said;
+}
+
 void report(const std::string& name, const Summary& summary) {
-    std::printf("%s: %.3f s, peak %.4g (%.1f dBFS), %.1f times real time\n", name.c_str(), summary.seconds,
-                summary.peak, 20 * std::log10(summary.peak), summary.seconds / summary.secondsTaken);
+    std::printf("%s: %.3f s, peak %.4g (%.1f dBFS)%s, %.1f times real time\n", name.c_str(), summary.seconds,
+                summary.peak, 20 * std::log10(summary.peak), silentSide(summary).c_str(),
+                summary.seconds / summary.secondsTaken);
 }
 
 void run(const Options& options) {

@@ -89,6 +89,7 @@ void Player::listParameters() {
 void Player::bindSound() {
     standin::Sound sound = options_.sound ? standin::readSound(*options_.sound) : defaultSound();
     for (const char* id : {"Grains/pFileSR", "Position/pFileSR"}) box_.set(id, {sound.sampleRate});
+    soundChannels_ = sound.channels;
     sound_.assign(std::move(sound));
     box_.set("SoundFile", {kSoundBuffer});
 }

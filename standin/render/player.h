@@ -22,6 +22,8 @@ public:
 
     standin::Dictionary preset() const { return box_.value(); }
     standin::Sound display() const { return display_.read(); }
+    /// Of the sound that the box plays.
+    long soundChannels() const { return soundChannels_; }
 
     /// Prints a line for each parameter, once idle blocks have brought the attributes up to date.
     void listParameters();
@@ -40,6 +42,7 @@ private:
     standin::Box box_;
     std::vector<std::string> parameters_;
     size_t nextSetting_ = 0;
+    long soundChannels_ = 0;
 };
 
 }  // namespace render

@@ -17,12 +17,15 @@ void interleave(const Outlets& outlets, long first, long frames, Sample* samples
     }
 }
 
-std::int32_t largestMagnitudeBits(std::span<const float> samples) {
-    std::int32_t largest = 0;
-    for (const float sample : samples) {
-        largest = std::max(largest, std::bit_cast<std::int32_t>(sample) & INT32_MAX);
+/// Of the left and the right side, at least those given.
+std::array<std::int32_t, 2> largestMagnitudeBits(std::span<const float> stereo,
+                                                 std::array<std::int32_t, 2> given) {
+    auto [left, right] = given;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        left = std::max(left, std::bit_cast<std::int32_t>(stereo[i]) & INT32_MAX);
+        right = std::max(right, std::bit_cast<std::int32_t>(stereo[i + 1]) & INT32_MAX);
     }
-    return largest;
+    return {left, right};
 }
 
 }  // namespace
@@ -50,12 +53,16 @@ void Recorder::finish() {
 }
 
 float Recorder::peak() const {
-    return std::bit_cast<float>(peakBits_);
+    return std::bit_cast<float>(std::max(peakBits_[0], peakBits_[1]));
+}
+
+float Recorder::peak(size_t side) const {
+    return std::bit_cast<float>(peakBits_.at(side));
 }
 
 void Recorder::flush() {
     const std::span<const float> stereo(stereo_.data(), 2 * gathered_);
-    peakBits_ = std::max(peakBits_, largestMagnitudeBits(stereo));
+    peakBits_ = largestMagnitudeBits(stereo, peakBits_);
     if (probe_) {
         writer_.write(std::span<const double>(all_.data(), 3 * gathered_));
     } else {

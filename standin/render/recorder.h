@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
 
     /// The largest magnitude, which is not finite when a sample was not.
     float peak() const;
+    /// The same of the left (0) or the right (1) side alone.
+    float peak(size_t side) const;
 
 private:
     void flush();
@@ -31,9 +34,9 @@ private:
     std::vector<float> stereo_;
     std::vector<double> all_;
     long gathered_ = 0;
-    /// The bits of floats without their sign are in the order of their magnitudes, NaN last, and unlike
-    /// floats their maximum vectorises.
-    std::int32_t peakBits_ = 0;
+    /// Left and right. The bits of floats without their sign are in the order of their magnitudes, NaN last,
+    /// and unlike floats their maximum vectorises.
+    std::array<std::int32_t, 2> peakBits_{};
 };
 
 }  // namespace render

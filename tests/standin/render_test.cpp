@@ -150,6 +150,42 @@ TEST_F(Render, WarnsOfOutputThatIsSilentOrNotFinite) {
     }
 }
 
+TEST_F(Render, SaysInItsLastLineWhenOneSideIsSilent) {
+    const Sound stereo = readSound(folder / "sound.wav");
+    Sound mono{{}, 1, stereo.sampleRate}, leftOnly = stereo, rightOnly = stereo;
+    for (long frame = 0; frame < stereo.frames(); ++frame) {
+        mono.samples.push_back(stereo.samples[2 * frame]);
+        leftOnly.samples[2 * frame + 1] = rightOnly.samples[2 * frame] = 0;
+    }
+    writeSound(folder / "mono.wav", mono);
+    writeSound(folder / "left.wav", leftOnly);
+    writeSound(folder / "right.wav", rightOnly);
+    const struct {
+        const char* arguments;
+        std::string silent;  // the side that the last line names, if any
+        bool namesStereoOn;
+    } cases[] = {
+        {"--sound mono.wav --set Grains/pStereoOn=1", "right", true},
+        {"--sound left.wav --set Grains/pStereoOn=1", "right", false},
+        {"--sound right.wav --set Grains/pStereoOn=1", "left", false},
+        {"--sound mono.wav --set Grains/pStereoOn=0", "", false},
+        {"--sound sound.wav --set Grains/pStereoOn=1", "", false},
+        {"--sound left.wav --set Grains/pStereoOn=1 --hold 0", "", false},
+    };
+    for (const auto& [arguments, silent, namesStereoOn] : cases) {
+        SCOPED_TRACE(arguments);
+        const Result result = run(std::string("out.wav --preset steady.json --seconds 0.1 ") + arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(linesIn(result.out), 1);
+        if (silent.empty()) {
+            EXPECT_THAT(result.out, testing::Not(HasSubstr("side silent")));
+        } else {
+            EXPECT_THAT(result.out, HasSubstr("dBFS), " + silent + " side silent"));
+        }
+        EXPECT_EQ(result.out.find("Grains/pStereoOn 0") != std::string::npos, namesStereoOn);
+    }
+}
+
 TEST_F(Render, NamesBadInputInOneLineAndLeavesTheOutputAsItWas) {
     std::ofstream(folder / "out.wav") << "precious";
     std::ofstream(folder / "broken.json") << "{\"a\":\n";
