@@ -26,7 +26,12 @@ TablePatcher::TablePatcher(const std::string& idPrefix, std::span<const Paramete
     for (size_t row = 0; row < table.size(); ++row) {
         parameters_.push_back({&table[row], ids_[row].c_str(), this, row});
     }
-    NullPatcher::prepareToProcess(kRateUntilPrepared, 0, false);
+    TablePatcher::prepareToProcess(kRateUntilPrepared, 0, false);
+}
+
+void TablePatcher::prepareToProcess(double sampleRate, size_t maxBlockSize, bool /*force*/) {
+    sampleRate_ = sampleRate;
+    maxBlockSize_ = maxBlockSize;
 }
 
 void TablePatcher::adoptParameters(const TablePatcher& other) {

@@ -1,21 +1,24 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "interfaces/null_patcher.h"
+#include "interfaces/patcher_interface.h"
 #include "modules/parameter_table.h"
 #include "modules/ports.h"
 
 namespace KIVO::voice {
 
 /// What the voice and its modules have in common: parameters that are the rows of a table, and blocks that
-/// are played in passes. For everything else they start from the patcher that does nothing.
+/// are played in passes. Neither has MIDI, probes or state to hand on, and each ignores the events that it
+/// does not take up itself.
 ///
 /// An index past the last parameter is ignored: it reads as 0, is named "bogus", and its conversions pass
 /// the value through, a normalised one held between 0 and 1.
-class TablePatcher : public NullPatcher {
+class TablePatcher : public PatcherInterfaceImpl {
 public:
     /// `idPrefix` stands before each row's name in its id.
     TablePatcher(const std::string& idPrefix, std::span<const ParameterSpec> table, size_t numInputs,
@@ -51,7 +54,38 @@ public:
 
     size_t getNumInputChannels() const final { return numInputs_; }
     size_t getNumOutputChannels() const final { return numOutputs_; }
-    double getSampleRate() const final { return NullPatcher::getSampleRate(); }
+    size_t getNumMidiInputPorts() const final { return 0; }
+    size_t getNumMidiOutputPorts() const final { return 0; }
+    size_t getNumSignalInParameters() const final { return 0; }
+    size_t getNumSignalOutParameters() const final { return 0; }
+    size_t getProbingChannels(unsigned int /*outputIndex*/) const final { return 0; }
+
+    /// Notes the rate and the size. Until it is called the rate is 44100 Hz.
+    void prepareToProcess(double sampleRate, size_t maxBlockSize, bool force) override;
+    double getSampleRate() const final { return sampleRate_; }
+    size_t getMaxBlockSize() const final { return maxBlockSize_; }
+    bool hasFixedVectorSize() const final { return false; }
+
+    void getState(PatcherStateInterface& /*state*/) final {}
+    DataRefIndex getNumDataRefs() const override { return 0; }
+    DataRef* getDataRef(DataRefIndex /*index*/) override { return nullptr; }
+
+    // Events that are ignored unless a patcher takes them up.
+    void processMidiEvent(Milliseconds /*time*/, int /*port*/, const std::uint8_t* /*data*/,
+                          size_t /*length*/) override {}
+    void processClockEvent(Milliseconds /*time*/, ClockIndex /*clock*/, bool /*hasValue*/,
+                           double /*value*/) override {}
+    void processOutletAtCurrentTime(EngineLink* /*sender*/, size_t /*outlet*/, double /*value*/) override {}
+    void processDataViewUpdate(DataRefIndex /*index*/, Milliseconds /*time*/) override {}
+    void processNumMessage(Tag /*tag*/, Tag /*objectId*/, Milliseconds /*time*/, double /*number*/) override {
+    }
+    void processListMessage(Tag /*tag*/, Tag /*objectId*/, Milliseconds /*time*/,
+                            const listbase<double>& /*list*/) override {}
+    void processBangMessage(Tag /*tag*/, Tag /*objectId*/, Milliseconds /*time*/) override {}
+    void processTempoEvent(Milliseconds /*time*/, double /*beatsPerMinute*/) override {}
+    void processTransportEvent(Milliseconds /*time*/, TransportState /*state*/) override {}
+    void processBeatTimeEvent(Milliseconds /*time*/, double /*beats*/) override {}
+    void processTimeSignatureEvent(Milliseconds /*time*/, int /*numerator*/, int /*denominator*/) override {}
 
     /// Plays one pass of 1 to `kPassFrames` frames. No output is also an input.
     virtual void perform(const Inputs& in, const Outputs& out, size_t frames) = 0;
@@ -97,6 +131,8 @@ private:
     std::vector<double> lastValues_;  ///< As the engine last heard of them through `presetTouched`.
     std::vector<Parameter> parameters_;
     size_t numInputs_, numOutputs_;
+    double sampleRate_ = 0;
+    size_t maxBlockSize_ = 0;
     Milliseconds currentTime_ = 0;
 };
 
