@@ -80,6 +80,10 @@ void EngineCore::reportChanges() {
     });
 }
 
+void EngineCore::setCurrentTime(Milliseconds time) {
+    if (std::isfinite(time)) now_ = time;
+}
+
 void EngineCore::scheduleEvent(EventVariant event) {
     // A time that is not a number would break the order of the lists.
     if (std::isnan(event.getTime())) event.setTime(now_);
@@ -88,8 +92,10 @@ void EngineCore::scheduleEvent(EventVariant event) {
 
 void EngineCore::processEventsUntil(Milliseconds end) {
     const PatcherEventSender sender(*patcher_, now_);
+    // With no end, a clock that re-arms itself would keep the pass going for ever.
+    const Milliseconds passEnd = std::isfinite(end) ? std::max(now_, end) : now_;
     try {
-        scheduler_.runPass(std::max(now_, end), [&](EventVariant& event) { dispatch(event, sender); });
+        scheduler_.runPass(passEnd, [&](EventVariant& event) { dispatch(event, sender); });
     } catch (...) {
         quiet_ = false;
         throw;

@@ -36,10 +36,12 @@ public:
                          MidiEventList* midiOutput);
 
     Milliseconds getCurrentTime() const final { return now_; }
-    void setCurrentTime(Milliseconds time) { now_ = time; }
+    /// A time that is not finite is ignored: no block could ever end after it.
+    void setCurrentTime(Milliseconds time);
 
     void scheduleEvent(EventVariant event) final;
-    /// Dispatches what is due by the later of `end` and the current time, which does not move.
+    /// Dispatches what is due by the later of `end` and the current time, which does not move. An end that
+    /// is not finite is the current time.
     void processEventsUntil(Milliseconds end);
     /// The same outside a block, with the external data open. From inside the engine it does nothing.
     void catchUpTo(Milliseconds time);

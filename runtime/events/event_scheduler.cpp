@@ -1,6 +1,7 @@
 #include "events/event_scheduler.h"
 
 #include <cmath>
+#include <limits>
 
 namespace KIVO {
 namespace {
@@ -42,9 +43,15 @@ Milliseconds EventScheduler::spacedTime(const ClockEvent& event) const {
     for (size_t position = next_; position-- > 0;) {
         const EventVariant& earlier = due_[position];
         if (event.time - earlier.getTime() > sampleDuration_) break;
-        if (asClock(earlier, event.target, event.clock)) return earlier.getTime() + sampleDuration_;
+        if (asClock(earlier, event.target, event.clock)) return oneSampleAfter(earlier.getTime());
     }
     return event.time;
+}
+
+Milliseconds EventScheduler::oneSampleAfter(Milliseconds time) const {
+    // Where the time is so large that a sample is lost in rounding, the next time that a double can hold.
+    const Milliseconds later = time + sampleDuration_;
+    return later > time ? later : std::nextafter(time, std::numeric_limits<double>::infinity());
 }
 
 void EventScheduler::flushClock(const EventTarget* target, ClockIndex clock, const double* value,

@@ -54,6 +54,8 @@ private:
     void beginPass(Milliseconds end);
     void endPass();
     Milliseconds spacedTime(const ClockEvent& event) const;
+    /// Always later than `time`, so that a pass always ends.
+    Milliseconds oneSampleAfter(Milliseconds time) const;
 
     EventList<EventVariant> future_;
     EventList<EventVariant> due_;

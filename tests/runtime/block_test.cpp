@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "rig.h"
@@ -124,6 +125,43 @@ TEST_F(Dispatch, SpacesAClockWithoutDelayOneSampleApartButNoOtherClock) {
     EXPECT_THAT(module.takeLog(), ElementsAre("clock 1 @ 100"));
     run(1);
     EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 @ 103"));
+}
+
+TEST_F(Dispatch, EndsAPassAndMovesTheTimeOnWhateverTimeTheHostGives) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kBlock = 64 * (1000.0 / 48000);
+    core.prepareToProcess(48000, 64);
+    int firings = 0;
+    patcher->onClock = [&](ClockIndex, Milliseconds time) {
+        if (++firings > 1000) throw std::runtime_error("the pass does not end");
+        engine().scheduleClockEvent(patcher, 1, time);
+    };
+
+    // From 2^48 ms on, a sample at 48 kHz is lost in rounding. A time that is not finite is ignored.
+    const std::pair<double, double> cases[] = {{1e14, 1e14},     {0x1p48, 0x1p48},    {1e15, 1e15},
+                                               {1e300, 1e300},   {std::nan(""), 100}, {kInfinity, 100},
+                                               {-kInfinity, 100}};
+    for (const auto& [hostTime, start] : cases) {
+        SCOPED_TRACE(hostTime);
+        core.setCurrentTime(100);
+        core.setCurrentTime(hostTime);
+        EXPECT_EQ(core.getCurrentTime(), start);
+        firings = 0;
+        engine().scheduleClockEvent(patcher, 1, start);
+        run(64);
+        // Where rounding shortens a sample, to no less than half, more firings fit into a block.
+        EXPECT_GE(firings, 1);
+        EXPECT_LE(firings, 2 * 64 + 1);
+        EXPECT_EQ(core.getCurrentTime(), start + kBlock);
+        engine().flushClockEvents(patcher, 1, false);
+    }
+
+    // Nor does an event that a host stamps with no end of time keep the engine catching up to it.
+    const auto trigger = core.createParameterInterface(Kind::Trigger, nullptr);
+    firings = 0;
+    engine().scheduleClockEvent(patcher, 1, core.getCurrentTime());
+    trigger->scheduleEvent(TempoEvent{kInfinity, 90});
+    EXPECT_EQ(firings, 1);
 }
 
 TEST_F(Dispatch, LosesAndRepeatsNothingThatAHandlerSchedulesInThePast) {
