@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,21 @@ public:
     /// Removes the matching events from position `from` on. Each is offered to `matches` once, in order.
     void removeIf(auto matches, size_t from = 0) {
         if (from < size()) events_.erase(std::remove_if(begin() + from, end(), matches), end());
+    }
+
+    /// How many events from position `from` on match.
+    size_t countIf(auto matches, size_t from = 0) const {
+        return from < size() ? static_cast<size_t>(std::count_if(begin() + from, end(), matches)) : 0;
+    }
+
+    /// Takes out the first matching event from position `from` on, if there is one.
+    std::optional<Event> takeFirstIf(auto matches, size_t from = 0) {
+        if (from >= size()) return std::nullopt;
+        const auto found = std::find_if(begin() + from, end(), matches);
+        if (found == end()) return std::nullopt;
+        std::optional<Event> event(std::move(*found));
+        events_.erase(found);
+        return event;
     }
 
     void clear() {

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace KIVO {
 namespace {
 
 /// A large patcher's start-up values, a host's sets of them all, and room to spare.
 constexpr size_t kReservedEvents = 512;
-constexpr size_t kReservedFlushes = 32;
 
 const ClockEvent* asClock(const EventVariant& event, const EventTarget* target, ClockIndex clock) {
     const auto* found = event.getIf<ClockEvent>();
@@ -20,7 +20,6 @@ const ClockEvent* asClock(const EventVariant& event, const EventTarget* target, 
 EventScheduler::EventScheduler() {
     future_.reserve(kReservedEvents);
     due_.reserve(kReservedEvents);
-    flushed_.reserve(kReservedFlushes);
 }
 
 void EventScheduler::setSampleRate(double sampleRate) {
@@ -56,20 +55,29 @@ Milliseconds EventScheduler::oneSampleAfter(Milliseconds time) const {
 
 void EventScheduler::flushClock(const EventTarget* target, ClockIndex clock, const double* value,
                                 const EventSender* sender) {
-    const size_t first = flushed_.size();
-    const ScopeExit pop([&] { flushed_.resize(first); });
-
-    const auto take = [&](const EventVariant& event) {
+    const auto matches = [&](const EventVariant& event) {
         const ClockEvent* match = asClock(event, target, clock);
-        if (!match || (value && match->value != *value)) return false;
-        if (sender) flushed_.push_back(*match);
-        return true;
+        return match && (!value || match->value == *value);
     };
-    due_.removeIf(take, next_);
-    future_.removeIf(take);
+    if (!sender) {
+        due_.removeIf(matches, next_);
+        future_.removeIf(matches);
+        return;
+    }
 
-    if (!sender) return;
-    for (size_t i = first; i < flushed_.size(); ++i) sender->sendEvent(flushed_[i]);
+    // Each is fired as it leaves, so that a handler that throws leaves the ones after it waiting. Only as
+    // many as were waiting are fired, since a handler may arm the clock again.
+    const auto fire = [&](EventList<EventVariant>& list, size_t from, size_t count) {
+        for (; count > 0; --count) {
+            const std::optional<EventVariant> event = list.takeFirstIf(matches, from);
+            if (!event) return;
+            sender->sendEvent(*event);
+        }
+    };
+    const size_t dueCount = due_.countIf(matches, next_);
+    const size_t futureCount = future_.countIf(matches);
+    fire(due_, next_, dueCount);
+    fire(future_, 0, futureCount);
 }
 
 void EventScheduler::deferEventsOf(const EventTarget* target, PatcherEventTarget* const* newTarget) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <utility>
-#include <vector>
 
 #include "events/event_list.h"
 #include "events/event_sender.h"
@@ -38,8 +37,8 @@ public:
     /// The event being dispatched; null outside a pass.
     const EventVariant* currentEvent() const { return current_; }
 
-    /// Removes a clock's pending events (only those with `*value`, if given), then fires them through
-    /// `sender`, if given.
+    /// Removes a clock's pending events (only those with `*value`, if given), and fires each through
+    /// `sender`, if given, as it is removed.
     void flushClock(const EventTarget* target, ClockIndex clock, const double* value,
                     const EventSender* sender);
 
@@ -59,7 +58,6 @@ private:
 
     EventList<EventVariant> future_;
     EventList<EventVariant> due_;
-    std::vector<ClockEvent> flushed_;  ///< A stack, since a flushed clock's handler may flush another.
 
     const EventVariant* current_ = nullptr;
     size_t next_ = 0;  ///< The position in the due list after the event being dispatched.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 
 #include "rig.h"
 
@@ -32,6 +33,19 @@ TEST_F(Services, AFlushFromAHandlerReachesThePassAndEndsThoughTheClockRearms) {
     EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 @ 101", "clock 1 @ 105", "clock 1 @ 500"));
     run(1000);
     EXPECT_THAT(patcher->takeLog(), ElementsAre("clock 1 @ 1105"));
+}
+
+TEST_F(Services, AFlushedClockThatThrowsLeavesTheOnesAfterItWaiting) {
+    for (const double time : {105, 107, 500}) engine().scheduleClockEvent(patcher, 2, time);
+    engine().scheduleClockEvent(patcher, 1, 101);
+    patcher->onClock = [&](ClockIndex clock, Milliseconds time) {
+        if (clock == 1) engine().flushClockEvents(patcher, 2, true);
+        if (time == 105) throw std::runtime_error("handler");
+    };
+    EXPECT_THROW(run(), std::runtime_error);
+    run(1000);
+    EXPECT_THAT(patcher->takeLog(),
+                ElementsAre("clock 1 @ 101", "clock 2 @ 105", "clock 2 @ 110", "clock 2 @ 500"));
 }
 
 TEST_F(Services, AnOutletValueIsOneBlockLateFromProcessAndImmediateOtherwise) {
