@@ -95,6 +95,21 @@ TEST_F(Installation, OfAPatcherThatThrowsLeavesASilentEngineThatWorks) {
     EXPECT_EQ(handler.take().back(), "startup end @ 100");
 }
 
+TEST_F(Installation, EndsItsQuietEvenWhenAHandlerThrowsAtTheEnd) {
+    RecordingHandler thrower;
+    thrower.onEvent = [](const std::string& line) {
+        if (line.starts_with("startup end")) throw std::runtime_error("handler");
+    };
+    const auto interface = core.createParameterInterface(Kind::Sync, &thrower);
+    ASSERT_TRUE(core.setPatcher(std::make_unique<TestPatcher>()));
+    EXPECT_THROW(run(), std::runtime_error);
+
+    handler.hearsTouches = true;
+    core.setParameterValue(1, 1);
+    run();
+    EXPECT_THAT(handler.take(), testing::Contains("preset touched @ 110"));
+}
+
 TEST(StalledBlock, MakesAnInstallationGiveUpAndKeepTheOldPatcher) {
     Engine engine(std::chrono::milliseconds(1));
     auto* old = new TestPatcher;
