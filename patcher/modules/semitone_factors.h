@@ -1,8 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
-#include <span>
 
 #include "modules/conversions.h"
 #include "modules/pass_signal.h"
@@ -18,30 +18,34 @@ public:
     /// [main] The sums start again at 0, with factors of exactly 1.
     void restart() { moved_ = false; }
 
-    /// [audio] `*factors[k]` is `scale` times the factor of `sums[k]`, for one pass.
-    void compute(std::span<const Signal> sums, std::span<Signal* const> factors, double scale,
-                 size_t frames) {
-        const size_t atOne = moved_ ? 0 : framesAtZero(sums, frames);
+    /// [audio] Makes `*factors[k]` `scale` times the factor of the sum `sum(k, i)` for one pass. `sum` is a
+    /// formula as `Signal::compute` takes one, with the number of the sum first.
+    template <size_t N, typename Sum>
+    void compute(const std::array<Signal*, N>& factors, double scale, size_t frames, Sum sum) {
+        const size_t atOne = moved_ ? 0 : framesAtZero<N>(frames, sum);
         moved_ = atOne < frames;
-        for (size_t k = 0; k < sums.size(); ++k) {
-            Signal& factor = *factors[k];
+        for (size_t k = 0; k < N; ++k) {
             if (atOne == frames) {
-                factor.hold(frames, scale);
+                factors[k]->hold(frames, scale);
                 continue;
             }
-            factor.compute(frames, [&](auto i) { return scale * semitonesToRatio(sums[k][i]); });
-            if (atOne > 0) std::fill_n(factor.overwrite(frames).begin(), atOne, scale);
+            factors[k]->compute(frames, [&](auto i) { return scale * semitonesToRatio(sum(k, i)); });
+            if (atOne > 0) std::fill_n(factors[k]->overwrite(frames).begin(), atOne, scale);
         }
     }
 
 private:
     /// The frames at the start of the pass in which every sum is 0. NaN counts as a move.
-    static size_t framesAtZero(std::span<const Signal> sums, size_t frames) {
+    template <size_t N, typename Sum>
+    static size_t framesAtZero(size_t frames, Sum sum) {
         const auto allZeroAt = [&](size_t i) {
-            return std::all_of(sums.begin(), sums.end(), [i](const Signal& sum) { return sum[i] == 0; });
+            for (size_t k = 0; k < N; ++k) {
+                if (sum(k, i) != 0) return false;
+            }
+            return true;
         };
-        const bool steady =
-            std::all_of(sums.begin(), sums.end(), [](const Signal& s) { return s.isSteady(); });
+        bool steady = true;
+        for (size_t k = 0; k < N; ++k) sum(k, Signal::Probe{steady});
         if (steady) return allZeroAt(0) ? frames : 0;
         size_t i = 0;
         while (i < frames && allZeroAt(i)) ++i;

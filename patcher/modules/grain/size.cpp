@@ -35,14 +35,10 @@ VOICE_VECTORISED void SizeModule::render(const Inputs& in, const Outputs& out, s
         return in[kPitch].times(p["pKeyToSize"], i) + in[kVelocity].times(p["pVelToSize"], i) + expression +
                in[kEnv2].times(p["pEnv2ToSize"], i);
     });
-    Stereo<Signal> semitones;
-    for (Side side : kSides) {
-        semitones[side].compute(frames, [&](auto i) {
-            const double random = in[kVariation + side].times(p["pVariationToGrain"], i) * noise[i];
-            return random + common[i] + in[kLfo + side].times(p["pLFOToSize"], i);
-        });
-    }
-    factors_.compute(semitones, std::array{&out[kLeft], &out[kRight]}, p["pGrainSize"], frames);
+    factors_.compute(std::array{&out[kLeft], &out[kRight]}, p["pGrainSize"], frames, [&](Side side, auto i) {
+        const double random = in[kVariation + side].times(p["pVariationToGrain"], i) * noise[i];
+        return random + common[i] + in[kLfo + side].times(p["pLFOToSize"], i);
+    });
 }
 
 }  // namespace KIVO::voice

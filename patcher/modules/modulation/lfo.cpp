@@ -66,7 +66,7 @@ void LfoModule::initializeObjects() {
         seedAfresh(pair->common);
         seedAfresh(pair->apart);
     }
-    rateMultiplier_.restart();
+    rateFactor_.restart();
 }
 
 void LfoModule::allocateDataRefs() {
@@ -119,14 +119,14 @@ void LfoModule::phaseIncrement(const Inputs& in, Signal& increment, size_t frame
     const auto p = operands<kParameters>();
     const double perSample = safeDivide(1, getSampleRate());
 
-    Signal offset, multiplier, synced;
+    Signal offset, synced;
     rateOffset(in, offset, frames);
-    rateMultiplier_.compute({&offset, 1}, std::array{&multiplier}, 1, frames);
+    rateFactor_.compute(std::array{&rateMultiplier_}, 1, frames, [&](size_t, auto i) { return offset[i]; });
     if (p["pTimeMode"] == kFree) {
-        increment.compute(frames, [&](auto i) { return multiplier[i] * p["pRate"] * perSample; });
+        increment.compute(frames, [&](auto i) { return rateMultiplier_[i] * p["pRate"] * perSample; });
     } else if (p["pTimeMode"] == kSynced) {
         synced.compute(frames, [&](auto i) {
-            const double divisor = nearestWhole(safeDivide(p["pBeatTime"], multiplier[i]));
+            const double divisor = nearestWhole(safeDivide(p["pBeatTime"], rateMultiplier_[i]));
             return p["pGlobalTime"] / clamp(divisor, 1, 32) * perSample;
         });
         increment.follow(frames, syncIncrement_,

@@ -39,7 +39,8 @@ private:
 
     Float64View sinusView_;
     TriggeredDraw rateRandom_;
-    SemitoneFactors rateMultiplier_;  ///< Of the rate offset.
+    SemitoneFactors rateFactor_;
+    Signal rateMultiplier_;  ///< Kept from pass to pass, so that a steady one is not written again.
     RandomPair holdRandom_, glideRandom_;
     double phaseIncrement_ = 0;  ///< Cycles per sample.
     double syncIncrement_ = 0;   ///< The last one that synced mode took.
