@@ -17,15 +17,25 @@ void interleave(const Outlets& outlets, long first, long frames, Sample* samples
     }
 }
 
-/// Of the left and the right side, at least those given.
+std::int32_t magnitudeBits(float sample) {
+    return std::bit_cast<std::int32_t>(sample) & INT32_MAX;
+}
+
+/// Of the left and the right side, at least those given. Each lane sees one side, so that the maximum
+/// vectorises.
 std::array<std::int32_t, 2> largestMagnitudeBits(std::span<const float> stereo,
-                                                 std::array<std::int32_t, 2> given) {
-    auto [left, right] = given;
-    for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
-        left = std::max(left, std::bit_cast<std::int32_t>(stereo[i]) & INT32_MAX);
-        right = std::max(right, std::bit_cast<std::int32_t>(stereo[i + 1]) & INT32_MAX);
+                                                 std::array<std::int32_t, 2> largest) {
+    constexpr size_t kLanes = 16;
+    std::array<std::int32_t, kLanes> lanes{};
+    size_t i = 0;
+    for (; i + kLanes <= stereo.size(); i += kLanes) {
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] = std::max(lanes[lane], magnitudeBits(stereo[i + lane]));
+        }
     }
-    return {left, right};
+    for (; i < stereo.size(); ++i) lanes[i % 2] = std::max(lanes[i % 2], magnitudeBits(stereo[i]));
+    for (size_t lane = 0; lane < kLanes; ++lane) largest[lane % 2] = std::max(largest[lane % 2], lanes[lane]);
+    return largest;
 }
 
 }  // namespace
