@@ -72,7 +72,7 @@ void ExternalDataExchange::update(DataRefIndex position, char* data, size_t byte
     ExternalDataRef* mirror = at(position);
     if (!mirror) return;
     if (mirror->accepts(type.type)) {
-        mirror->updateDataRef(data, bytes);
+        mirror->updateDataRefWithoutReleaser(data, bytes);
         mirror->setFormat(type);
     } else {
         mirror->updateDataRef(nullptr, 0);

@@ -18,6 +18,12 @@ void ExternalDataRef::updateDataRef(char* data, size_t bytes) {
     ref.borrow(data, bytes);
 }
 
+void ExternalDataRef::updateDataRefWithoutReleaser(char* data, size_t bytes) {
+    const bool lentBefore = data == memory_;
+    updateDataRef(data, bytes);
+    if (!lentBefore) releaser_ = nullptr;
+}
+
 void ExternalDataRef::setFormat(const DataType& type) {
     dataRef().type.channels = type.channels;
     dataRef().type.samplerate = type.samplerate;

@@ -94,6 +94,18 @@ TEST_F(ExternalData, LentMemoryIsBoundByTheNextBlockAndGivenBackOnce) {
     EXPECT_THAT(returned, ElementsAre("sound first", "sound second"));
 }
 
+TEST_F(ExternalData, TheLenderGetsBackOnlyWhatItLentWhenTheHandlerBindsMemoryOfItsOwn) {
+    char third[16] = "third";
+    lend("sound", first);
+    run();
+    for (char* memory : {first, second, third}) {
+        onBegin = [&](const auto& update, const auto&) { update(0, memory, 16, kStereo); };
+        run();
+    }
+    EXPECT_EQ(sound().data, third);
+    EXPECT_THAT(returned, ElementsAre("sound first"));
+}
+
 TEST_F(ExternalData, TheLenderGetsItsOwnMemoryBackAfterThePatcherReplacedIt) {
     lend("sound", first);
     run();
