@@ -37,6 +37,7 @@ ExternalDataRef* ExternalDataExchange::at(DataRefIndex position) const {
 
 void ExternalDataExchange::queueSet(const char* id, char* data, size_t bytes, DataType type,
                                     ExternalDataReleaser releaser) {
+    const std::lock_guard lock(mirrorsMutex_);
     const ExternalDataRef* mirror = find(id);
     if (!mirror || !mirror->accepts(type.type)) return;
     queue_.enqueue(

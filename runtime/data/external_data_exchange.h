@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "data/external_data_handler.h"
@@ -34,8 +35,12 @@ public:
     ExternalDataExchange(const ExternalDataExchange&) = delete;
     ExternalDataExchange& operator=(const ExternalDataExchange&) = delete;
 
-    /// [main] While no block runs. Mirrors a new patcher's references; the old ones give their memory back.
+    /// [main] While no block runs, and with `mirrorsMutex()` held since before the old patcher went.
+    /// Mirrors a new patcher's references; the old ones give their memory back.
     void rebuild(PatcherInterface& patcher);
+    /// Keeps the mirrors, which point into the patcher, from a set on another thread while the patcher is
+    /// replaced. The audio thread never takes it, as no block runs then.
+    std::mutex& mirrorsMutex() { return mirrorsMutex_; }
 
     size_t count() const { return list_.size(); }
     /// Null for a position out of range.
@@ -44,7 +49,8 @@ public:
     /// [any] Not owned; null removes it from the next run on.
     void setHandler(ExternalDataHandler* handler) { handler_ = handler; }
 
-    /// [any] One thread at a time. An unknown id, or a set of the wrong sample width, is ignored.
+    /// [any] One thread at a time. An unknown id, or a set of the wrong sample width, is ignored. A set
+    /// waits while a patcher is replaced.
     void queueSet(const char* id, char* data, size_t bytes, DataType type, ExternalDataReleaser releaser);
     void queueRelease(const char* id);
 
@@ -61,6 +67,7 @@ private:
     ExternalDataHandler::UpdateFunction update_;
     ExternalDataHandler::ReleaseFunction release_;
 
+    std::mutex mirrorsMutex_;
     StringMap<std::shared_ptr<ExternalDataRef>> mirrors_;
     std::vector<ExternalDataRef*> list_;  ///< In the patcher's index order.
     SingleProducerQueue<ExternalDataEvent> queue_;

@@ -111,7 +111,8 @@ public:
 
     /// [any] One thread at a time. Lends memory from the next block on, until the releaser is called. With
     /// an unknown id or another sample width than the reference's, the memory stays with the caller.
-    /// What is still lent when the core object goes is the caller's again, without a call.
+    /// What is still lent when the core object goes is the caller's again, without a call. A set waits
+    /// while a patcher is being installed, and so does not belong on the audio thread.
     void setExternalData(const char* id, char* data, size_t bytes, DataType type,
                          ExternalDataReleaser releaser = {});
     void releaseExternalData(const char* id);

@@ -89,14 +89,17 @@ void Engine::install(PatcherPtr patcher) {
     const size_t maxBlockSize = getPatcher().getMaxBlockSize();
 
     // The old patcher is gone even when the new one throws, and nothing may go on pointing into it.
-    runAndFinish([&] { replacePatcher(std::move(patcher), state); },
-                 [&] {
-                     updateExternalDataRefs();
-                     refreshParameterInterfaces();
-                     if (sampleRate != 0 || maxBlockSize != 0) {
-                         EngineCore::prepareToProcess(sampleRate, maxBlockSize, false);
-                     }
-                 });
+    {
+        const std::lock_guard mirrors(externalData_.mirrorsMutex());
+        runAndFinish([&] { replacePatcher(std::move(patcher), state); },
+                     [&] {
+                         updateExternalDataRefs();
+                         refreshParameterInterfaces();
+                         if (sampleRate != 0 || maxBlockSize != 0) {
+                             EngineCore::prepareToProcess(sampleRate, maxBlockSize, false);
+                         }
+                     });
+    }
     if (patcherChangedHandler_) patcherChangedHandler_->patcherChanged();
 }
 

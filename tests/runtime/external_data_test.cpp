@@ -1,4 +1,7 @@
+#include <atomic>
+#include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "rig.h"
 
@@ -114,6 +117,25 @@ TEST_F(ExternalData, TheLenderGetsItsOwnMemoryBackAfterThePatcherReplacedIt) {
     run();
     EXPECT_EQ(sound().data, nullptr);
     EXPECT_THAT(returned, ElementsAre("sound first"));
+}
+
+TEST_F(ExternalData, IsLentSafelyWhileAnotherThreadInstallsPatchers) {
+    std::promise<void> lending;
+    std::atomic<bool> lent{false};
+    std::thread lender([&] {
+        lending.set_value();
+        for (int i = 0; i < 1000; ++i) core.setExternalData("sound", first, 16, kStereo);
+        lent = true;
+    });
+    lending.get_future().wait();
+    TestPatcher* installed = nullptr;
+    do {
+        installed = new TestPatcher;
+        EXPECT_TRUE(core.setPatcher(PatcherPtr(installed)));
+    } while (!lent);
+    lender.join();
+    run();
+    EXPECT_EQ(installed->refs[1].data, first);
 }
 
 TEST_F(ExternalData, ANewPatcherGivesBackWhatTheOldOneBorrowed) {
