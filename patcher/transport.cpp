@@ -1,6 +1,7 @@
 #include "transport.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "support/truncate.h"
 
@@ -8,7 +9,6 @@ namespace KIVO::voice {
 namespace {
 
 constexpr size_t kBeatEntry = 2, kSignatureEntry = 3;  // numbers in an entry, the last being its time
-constexpr size_t kEntriesWithoutAllocating = 64;       // in one block
 constexpr double kTicksPerBeat = 480;
 
 size_t sampleAt(const Transport::Clock& clock, Milliseconds time) {
@@ -22,6 +22,15 @@ size_t entryAt(const listbase<double>& entries, size_t width, Milliseconds time)
     return next - width;
 }
 
+/// A full list forgets its oldest entry rather than allocate.
+void append(listbase<double>& entries, std::initializer_list<double> entry) {
+    if (entries.length() + entry.size() > entries.capacity()) {
+        std::copy(entries.begin() + entry.size(), entries.end(), entries.begin());
+        entries.resize(entries.length() - entry.size());
+    }
+    for (double number : entry) entries.push(number);
+}
+
 void keepLastEntry(listbase<double>& entries, size_t width) {
     if (entries.length() == width) return;
     std::copy(entries.end() - width, entries.end(), entries.begin());
@@ -31,8 +40,8 @@ void keepLastEntry(listbase<double>& entries, size_t width) {
 }  // namespace
 
 Transport::Transport() {
-    beatTimeAnchors.allocate(kEntriesWithoutAllocating * kBeatEntry, true);
-    timeSignatureAnchors.allocate(kEntriesWithoutAllocating * kSignatureEntry, true);
+    beatTimeAnchors.allocate((kMostChanges + 1) * kBeatEntry, true);
+    timeSignatureAnchors.allocate((kMostChanges + 1) * kSignatureEntry, true);
 }
 
 void Transport::prepare(size_t maxBlockSize) {
@@ -78,15 +87,12 @@ bool Transport::setTimeSignature(const Clock& clock, int numerator, int denomina
     if (timeSignatureAnchors[entry] == numerator && timeSignatureAnchors[entry + 1] == denominator) {
         return false;
     }
-    timeSignatureAnchors.push(numerator);
-    timeSignatureAnchors.push(denominator);
-    timeSignatureAnchors.push(clock.now);
+    append(timeSignatureAnchors, {static_cast<double>(numerator), static_cast<double>(denominator), clock.now});
     return true;
 }
 
 void Transport::addAnchor(double beats, Milliseconds time) {
-    beatTimeAnchors.push(beats);
-    beatTimeAnchors.push(time);
+    append(beatTimeAnchors, {beats, time});
 }
 
 void Transport::finishBlock() {
@@ -97,19 +103,30 @@ void Transport::finishBlock() {
 }
 
 void Transport::Stepped::prepare(size_t frames) {
-    samples_.resize(frames);
-    std::fill(samples_.begin(), samples_.end(), value_);
-    changed_ = false;
+    frames_ = frames;
+    start_ = value_;
+    count_ = 0;
 }
 
+double Transport::Stepped::at(size_t sample) const {
+    if (sample >= frames_) return value_;
+    for (size_t n = count_; n > 0; --n) {
+        if (changes_[n - 1].sample <= sample) return changes_[n - 1].value;
+    }
+    return start_;
+}
+
+/// The value holds from `sample` to the end of the block, over any change that came before it there.
 void Transport::Stepped::setFrom(size_t sample, double value) {
-    if (sample < samples_.length()) std::fill(samples_.begin() + sample, samples_.end(), value);
     value_ = value;
-    changed_ = true;
-}
-
-void Transport::Stepped::finishBlock() {
-    if (changed_) prepare(samples_.length());
+    if (sample >= frames_) return;
+    while (count_ > 0 && changes_[count_ - 1].sample >= sample) --count_;
+    if (count_ == changes_.size()) {
+        start_ = changes_[0].value;
+        std::copy(changes_.begin() + 1, changes_.end(), changes_.begin());
+        --count_;
+    }
+    changes_[count_++] = {sample, value};
 }
 
 }  // namespace KIVO::voice

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "support/listbase.h"
 #include "support/types.h"
 
@@ -8,9 +10,13 @@ namespace KIVO::voice {
 /// The host's transport as the voice has heard of it: tempo and play state for each sample of the block,
 /// and anchors from which the beat at any time follows. It starts stopped at beat 0, at 120 bpm in 4/4.
 ///
-/// Changes must come in time order. Each setter answers whether it changed anything.
+/// Changes must come in time order. Each setter answers whether it changed anything. A block keeps its last
+/// `kMostChanges` changes of each kind without allocating; a read from before the oldest of them, which the
+/// voice never makes, finds the oldest.
 class Transport {
 public:
+    static constexpr size_t kMostChanges = 64;
+
     /// Where the voice stands in time.
     struct Clock {
         Milliseconds blockStart;
@@ -20,7 +26,7 @@ public:
 
     Transport();
 
-    /// Allocates. Tempo and state become the same for the whole block.
+    /// Tempo and state become the same for the whole block.
     void prepare(size_t maxBlockSize);
 
     bool setTempo(const Clock& clock, double beatsPerMinute);
@@ -34,20 +40,28 @@ public:
     void finishBlock();
 
 private:
-    /// A value that may change at any sample of the block.
+    /// A value that may change at any sample of the block. It keeps the changes, not the samples, so that
+    /// its memory does not depend on the block size.
     class Stepped {
     public:
-        explicit Stepped(double value) : value_(value) {}
+        explicit Stepped(double value) : start_(value), value_(value) {}
 
         void prepare(size_t frames);
-        double at(size_t sample) const { return sample < samples_.length() ? samples_[sample] : value_; }
+        double at(size_t sample) const;
         void setFrom(size_t sample, double value);
-        void finishBlock();
+        void finishBlock() { prepare(frames_); }
 
     private:
-        listbase<double> samples_;
-        double value_;
-        bool changed_ = false;
+        struct Change {
+            size_t sample;
+            double value;
+        };
+
+        std::array<Change, kMostChanges> changes_{};  ///< In the order of their samples.
+        size_t count_ = 0;
+        size_t frames_ = 0;
+        double start_;  ///< At the start of the block.
+        double value_;  ///< In force after the last change.
     };
 
     void addAnchor(double beats, Milliseconds time);

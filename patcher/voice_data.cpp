@@ -1,4 +1,4 @@
-// The voice's sample memory: two tables, the cloud's twelve arrays, and the two buffers that the host binds.
+// The voice's sample memory: two tables that all boxes share, the cloud's twelve arrays, and the two buffers that the host binds.
 
 #include <iterator>
 
@@ -35,17 +35,16 @@ void kivomatic::createDataRefs() {
     soundFileView = Float32View(dataRefs_[kSoundFile]);
 }
 
-// Fresh memory is zero, which is all that the cloud's arrays need. The modules compute their pitches and
-// do not read the pitch table, so the voice asks for that one itself.
+// Fresh memory is zero, which is all that the cloud's arrays need. The two tables are lent before the
+// modules look at them. The modules compute their pitches and do not read the pitch table.
 void kivomatic::allocateDataRefs() {
+    lendTable(dataRefs_[kPitchTable], pitchTable(), getSampleRate());
+    lendTable(dataRefs_[kCosineTable], cosineTable(), getSampleRate());
     for (const auto& module : modules_) module->allocateDataRefs();
-    Float64Buffer pitchTable(dataRefs_[kPitchTable]), cosineTable(dataRefs_[kCosineTable]);
-    allocateMono(pitchTable, kPitchTableFrames, getSampleRate());
-
-    if (pitchTable.dataRef->needsFill) fillPitchTable(pitchTable);
-    if (cosineTable.dataRef->needsFill) fillCosineTable(cosineTable);
     for (const DataRef& ref : dataRefs_) {
-        if (ref.requestedSize != 0) getEngine()->sendDataRefUpdated(ref.index);
+        if (ref.requestedSize != 0 || ref.index == kPitchTable || ref.index == kCosineTable) {
+            getEngine()->sendDataRefUpdated(ref.index);
+        }
     }
 }
 

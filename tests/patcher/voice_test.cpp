@@ -204,6 +204,31 @@ TEST_F(Voice, CountsBeatsFromTheLastAnchorWhileTheTransportRuns) {
     EXPECT_DOUBLE_EQ(voice.globaltransport_getBeatTime(1015), 101) << "a start counts from the stop";
 }
 
+/// Far more changes in one block than it keeps room for; 1.44 samples apart, each on a sample of its own.
+TEST_F(Voice, CountsThroughABlockOfManyTempoChangesWithoutAllocating) {
+    if (!test_support::RealtimeProbe::isAvailable()) {
+        GTEST_SKIP() << test_support::RealtimeProbe::kUnavailable;
+    }
+    constexpr double kApart = 0.03;  // ms
+    voice.processTransportEvent(0, TransportState::Running);
+    double beats = 0, tempo = 120, time = 0;
+    {
+        const test_support::RealtimeProbe probe;
+        for (int n = 0; n < 300; ++n) {
+            beats += tempo * kApart / 60000;
+            time += kApart;
+            tempo = n % 2 == 0 ? 90 : 150;
+            voice.processTempoEvent(time, tempo);
+            voice.processTimeSignatureEvent(time, 3 + n % 2, 4);
+        }
+        EXPECT_EQ(probe.violations(), test_support::RealtimeViolations{});
+    }
+    EXPECT_NEAR(voice.globaltransport_getBeatTime(time), beats, 1e-12);
+    EXPECT_NEAR(voice.globaltransport_getBeatTime(time + 1), beats + tempo / 60000, 1e-12);
+    playBlock();
+    EXPECT_NEAR(voice.globaltransport_getBeatTime(time + 20), beats + tempo * 20 / 60000, 1e-12);
+}
+
 TEST(Transport, TellsChangesFromRepeats) {
     voice::Transport transport;
     transport.prepare(64);
@@ -276,18 +301,25 @@ TEST(Filter, StartsAgainFromACutoffThatIsNotFinite) {
     }
 }
 
-TEST(Cost, AVoiceHoldsLessThanAMebibyte) {
+/// Less than a quarter of a mebibyte at any block size: the tables are the process's, not the voice's.
+TEST(Cost, AVoiceHoldsLittleOfItsOwnWhateverTheBlockSize) {
     if (!test_support::RealtimeProbe::isAvailable()) {
         GTEST_SKIP() << test_support::RealtimeProbe::kUnavailable;
     }
     const auto inUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
-    RecordingEngine engine;
-    const size_t before = inUse();
-    const PatcherPtr voice(createkivomatic());
-    voice->link(&engine, nullptr);
-    voice->initialize();
-    voice->prepareToProcess(48000, 16384, false);
-    EXPECT_THAT(inUse() - before, testing::AllOf(testing::Gt(1 << 19), testing::Lt(1 << 20)));
+    const auto voiceFor = [&](size_t blockSize) {
+        RecordingEngine engine;
+        const size_t before = inUse();
+        const PatcherPtr voice(createkivomatic());
+        voice->link(&engine, nullptr);
+        voice->initialize();
+        voice->prepareToProcess(48000, blockSize, false);
+        return inUse() - before;
+    };
+    voiceFor(64);  // makes the shared tables
+    const size_t small = voiceFor(64), large = voiceFor(16384);
+    EXPECT_LT(large, 1 << 18);
+    EXPECT_LT(large - std::min(large, small), 1 << 10) << "grows with the block size";
 }
 
 }  // namespace

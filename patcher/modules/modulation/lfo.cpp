@@ -70,7 +70,7 @@ void LfoModule::initializeObjects() {
 }
 
 void LfoModule::allocateDataRefs() {
-    allocateMono(*sinusView_, kCosineTableFrames, getSampleRate());
+    sinusView_->updateCachedSize();  // the voice has lent it the table
 }
 
 VOICE_VECTORISED void LfoModule::kode_07_perform(const Inputs& in, const Outputs& out, size_t frames) {
