@@ -24,6 +24,7 @@ void kivomatic::initialize() {
     setState();
     wireModules();
     findNoteFollowers();
+    findLfoListeners();
     initializeObjects();
     allocateDataRefs();
     startup();
@@ -101,6 +102,7 @@ void kivomatic::prepareToProcess(double sampleRate, size_t maxBlockSize, bool fo
 void kivomatic::process(const double* const* inputs, size_t numInputs, double* const* outputs,
                         size_t numOutputs, size_t frames) {
     updateTime(getEngine()->getCurrentTime());
+    static_cast<LfoModule&>(module(LFO)).setHeard(isLfoHeard());
     const std::span<Signal> wires = signals_;
     processInPasses({{inputs, numInputs}, {outputs, numOutputs}, frames}, wires.subspan(TriggerIn),
                     wires.subspan(OutL));

@@ -102,6 +102,9 @@ private:
     void setState();
     void wireModules();
     void findNoteFollowers();
+    void findLfoListeners();
+    /// [audio] Whether any module takes in the LFO's wave at the current settings.
+    bool isLfoHeard() const;
     void initializeObjects();
     void allocateDataRefs();
     void startup();
@@ -121,6 +124,7 @@ private:
     std::array<voice::Signal, voice::kNumWires> signals_;
     std::array<WiredModule, voice::kNumModules> playingOrder_{};
     std::array<std::vector<ParameterIndex>, std::size(kParameters)> noteFollowers_;
+    std::array<ParameterIndex, std::size(voice::kLfoListeners)> lfoListeners_{};
     voice::Transport transport_;
     std::array<DataRef, voice::kNumDataRefs> dataRefs_;
     Float32View soundFileView;

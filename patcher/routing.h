@@ -63,4 +63,17 @@ inline constexpr Step kRouting[] = {
 };
 static_assert(std::size(kRouting) == kNumModules);
 
+struct Parameter {
+    ModuleSlot module;
+    const char* name;
+};
+
+/// What lets a module hear the LFO's wave: while each of these is 0, nobody does. A filter whose first
+/// stage runs smooths the LFO whatever its depth.
+inline constexpr Parameter kLfoListeners[] = {
+    {Pitch, "pLFOToPitch"},   {Pitch, "pLFOToSpread"}, {Position, "pLFOToPosition"},   {Position, "pLFOToScan"},
+    {Size, "pLFOToSize"},     {Shape, "pLFOToShape"},  {Variation, "pLFOToVariation"}, {Filter, "pType1"},
+    {LFO, "pLFOToAmp"},
+};
+
 }  // namespace KIVO::voice

@@ -1,5 +1,6 @@
 // What the voice adds to its parameter table: reports to the engine, the note controls and presets.
 
+#include <algorithm>
 #include <string_view>
 
 #include "kivo_source.h"
@@ -18,6 +19,22 @@ constexpr ModuleSlot kNoteControlOrder[] = {Variation, LFO,      Env2,   Env1, A
                                             Pitch,     Position, Filter, Size, Shape};
 
 }  // namespace
+
+void kivomatic::findLfoListeners() {
+    for (size_t n = 0; n < lfoListeners_.size(); ++n) {
+        const Module& listener = module(kLfoListeners[n].module);
+        for (size_t local = 0; local < listener.getNumParameters(); ++local) {
+            if (listener.getParameterName(local) == std::string_view(kLfoListeners[n].name)) {
+                lfoListeners_[n] = getParameterOffset(&listener) + local;
+            }
+        }
+    }
+}
+
+bool kivomatic::isLfoHeard() const {
+    return std::any_of(lfoListeners_.begin(), lfoListeners_.end(),
+                       [this](ParameterIndex index) { return getParameterValue(index) != 0; });
+}
 
 void kivomatic::sendParameter(ParameterIndex index, bool ignoreValue) {
     getEngine()->notifyParameterValueChanged(index, ignoreValue ? 0 : getParameterValue(index), ignoreValue);

@@ -48,6 +48,10 @@ public:
     }
 
     bool isSteady() const { return steady_; }
+    bool isFinite() const {
+        if (!finite_) finite_ = allFinite();
+        return *finite_;
+    }
 
     /// Makes every sample `value`.
     void hold(size_t frames, double value);
@@ -67,10 +71,6 @@ public:
     void store(double* destination, size_t frames) const;
 
 private:
-    bool isFinite() const {
-        if (!finite_) finite_ = allFinite();
-        return *finite_;
-    }
     bool allFinite() const;
 
     alignas(64) Samples samples_;  // not cleared: most signals are locals that are written at once

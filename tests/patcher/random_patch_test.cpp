@@ -157,6 +157,23 @@ TEST(RandomPatches, SoundAsThePlainFormulasDo) {
     EXPECT_GT(audible, kPatches * 3 / 4) << "silence matches too easily";
 }
 
+// While no module hears the LFO it makes no wave, but its phase and its last value run on as if it did.
+TEST(RandomPatches, TheLfoRunsOnWhileNobodyHearsIt) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        Duet duet(seed);
+        duet.prepare(48000);
+        duet.drawEssentials();
+        duet.set("Filter/pType1", 0);
+        duet.set("LFO/pShape", duet.pick({0, 1, 2, 3, 4}));
+        duet.set("LFO/pRate", duet.pick({3, 7, 20}));
+        duet.play(duet.drawPerformance(3000));
+        duet.set("LFO/pShape", duet.pick({0, 1, 5, 6}));
+        duet.set("Pitch/pLFOToPitch", 2);
+        duet.play(duet.drawPerformance(3000));
+        EXPECT_TRUE(duet.agree()) << "seed " << seed;
+    }
+}
+
 // With round numbers a grain ends, or a wave turns, exactly on a sample, and the last bit decides on which.
 TEST(RoundNumbers, RestartOnTheSameSampleAsThePlainFormulas) {
     for (unsigned seed = 1; seed <= 60; ++seed) {

@@ -81,12 +81,16 @@ VOICE_VECTORISED void LfoModule::kode_07_perform(const Inputs& in, const Outputs
     Stereo<Signal> wave;
     phaseIncrement(in, increment, frames);
     advancePhase(in, increment, phase, frames);
+    modulationDepth(in, depth, frames);
+    // A NaN would still have to reach the listeners, which multiply by 0.
+    if (!heard_ && isPeriodic(p["pShape"]) && phase.isFinite() && depth.isFinite()) {
+        return keepLastValue(phase, out, frames);
+    }
     if (isPeriodic(p["pShape"])) {
         for (Side side : kSides) periodicWave(phase, side, wave[side], frames);
     } else {
         randomWave(phase, increment, wave, frames);
     }
-    modulationDepth(in, depth, frames);
 
     for (Side side : kSides) {
         value_[side] = wave[side][frames - 1];
@@ -98,6 +102,19 @@ VOICE_VECTORISED void LfoModule::kode_07_perform(const Inputs& in, const Outputs
             out[kAttenuation + side].compute(frames,
                                              [&](auto i) { return (1 - stepped[i]) * 0.5 * depth[i]; });
         }
+    }
+}
+
+/// Nobody hears the wave, so only its last value is made, from which a change to a random shape starts.
+void LfoModule::keepLastValue(const Signal& phase, const Outputs& out, size_t frames) {
+    Signal last, wave;
+    last.hold(1, phase[frames - 1]);
+    wave.hold(1, 0);  // each periodic shape writes over it
+    for (Side side : kSides) {
+        periodicWave(last, side, wave, 1);
+        value_[side] = wave[0];
+        out[kModulation + side].hold(frames, 0);
+        out[kAttenuation + side].hold(frames, 0);
     }
 }
 

@@ -18,6 +18,10 @@ public:
         kode_07_perform(in, out, frames);
     }
 
+    /// [audio] Whether any module takes in the wave. Until it is told otherwise, the LFO takes it that one
+    /// does.
+    void setHeard(bool heard) { heard_ = heard; }
+
 private:
     /// Two generators make the random value of both sides: one what they share, one how they differ.
     struct RandomPair {
@@ -36,6 +40,7 @@ private:
     void periodicWave(const Signal& phase, Side side, Signal& wave, size_t frames) const;
     void randomWave(const Signal& phase, const Signal& increment, Stereo<Signal>& wave, size_t frames);
     void modulationDepth(const Inputs& in, Signal& depth, size_t frames) const;
+    void keepLastValue(const Signal& phase, const Outputs& out, size_t frames);
 
     Float64View sinusView_;
     TriggeredDraw rateRandom_;
@@ -47,6 +52,7 @@ private:
     double lfoPhase_ = 0;
     double lastQuarter_ = 0;  ///< The random shapes draw when the phase in its quarter falls below this.
     Stereo<double> value_{}, target_{};
+    bool heard_ = true;
 };
 
 }  // namespace KIVO::voice
