@@ -17,7 +17,28 @@ namespace KIVO {
 
 using namespace voice;
 
+/// The eleven modules in one allocation, so that a block finds their state side by side.
+struct kivomatic::ModuleSet {
+    std::array<Module*, kNumModules> inClassOrder() {
+        return {&amp, &env1, &filter, &env2, &grains, &pitch, &lfo, &position, &size, &shape, &variation};
+    }
+
+    KIVOSubpatcher_29 amp;
+    KIVOSubpatcher_30 env1{"Env1", EnvelopeModule::Tail::TwiceAsFast};
+    KIVOSubpatcher_31 filter;
+    KIVOSubpatcher_32 env2{"Env2", EnvelopeModule::Tail::Plain};
+    KIVOSubpatcher_33 grains;
+    KIVOSubpatcher_34 pitch;
+    KIVOSubpatcher_35 lfo;
+    KIVOSubpatcher_36 position;
+    KIVOSubpatcher_37 size;
+    KIVOSubpatcher_38 shape;
+    KIVOSubpatcher_39 variation;
+};
+
 kivomatic::kivomatic() : TablePatcher("", kParameters, kNumVoiceInputs, kNumVoiceOutputs) {}
+
+kivomatic::~kivomatic() = default;
 
 void kivomatic::initialize() {
     createDataRefs();
@@ -31,22 +52,12 @@ void kivomatic::initialize() {
 }
 
 void kivomatic::setState() {
-    modules_[Amp] = std::make_unique<KIVOSubpatcher_29>();
-    modules_[Env1] = std::make_unique<KIVOSubpatcher_30>("Env1", EnvelopeModule::Tail::TwiceAsFast);
-    modules_[Filter] = std::make_unique<KIVOSubpatcher_31>();
-    modules_[Env2] = std::make_unique<KIVOSubpatcher_32>("Env2", EnvelopeModule::Tail::Plain);
-    modules_[Grains] = std::make_unique<KIVOSubpatcher_33>();
-    modules_[Pitch] = std::make_unique<KIVOSubpatcher_34>();
-    modules_[LFO] = std::make_unique<KIVOSubpatcher_35>();
-    modules_[Position] = std::make_unique<KIVOSubpatcher_36>();
-    modules_[Size] = std::make_unique<KIVOSubpatcher_37>();
-    modules_[Shape] = std::make_unique<KIVOSubpatcher_38>();
-    modules_[Variation] = std::make_unique<KIVOSubpatcher_39>();
-
+    moduleSet_ = std::make_unique<ModuleSet>();
+    modules_ = moduleSet_->inClassOrder();
     for (const auto& module : modules_) {
         module->linkEngineAndParent(getEngine(), this);
         module->initialize();
-        module->assignParameterOffset(getParameterOffset(module.get()));
+        module->assignParameterOffset(getParameterOffset(module));
         adoptParameters(*module);
     }
 }
@@ -56,7 +67,7 @@ void kivomatic::wireModules() {
     for (size_t turn = 0; turn < playingOrder_.size(); ++turn) {
         const Step& step = kRouting[turn];
         WiredModule& wired = playingOrder_[turn];
-        wired.module = modules_[step.module].get();
+        wired.module = modules_[step.module];
         std::transform(step.inputs.begin(), step.inputs.end(), wired.in.signals.begin(), signalOf);
         std::transform(step.outputs.begin(), step.outputs.end(), wired.out.signals.begin(), signalOf);
     }
@@ -70,7 +81,7 @@ ParameterIndex kivomatic::getParameterOffset(const BaseInterface* module) const 
     ParameterIndex offset = std::size(kParameters);
     for (const auto& candidate : modules_) {
         if (!candidate) break;
-        if (candidate.get() == module) return offset;
+        if (candidate == module) return offset;
         offset += candidate->getNumParameters();
     }
     return 0;
@@ -102,7 +113,7 @@ void kivomatic::prepareToProcess(double sampleRate, size_t maxBlockSize, bool fo
 void kivomatic::process(const double* const* inputs, size_t numInputs, double* const* outputs,
                         size_t numOutputs, size_t frames) {
     updateTime(getEngine()->getCurrentTime());
-    static_cast<LfoModule&>(module(LFO)).setHeard(isLfoHeard());
+    moduleSet_->lfo.setHeard(isLfoHeard());
     const std::span<Signal> wires = signals_;
     processInPasses({{inputs, numInputs}, {outputs, numOutputs}, frames}, wires.subspan(TriggerIn),
                     wires.subspan(OutL));

@@ -30,8 +30,7 @@ namespace KIVO {
 /// follow in class order. The host binds two of its data references, "SoundFile" and "ZephViz".
 ///
 /// Operations are [audio] unless marked, or listed in `PatcherInterface` as open to other threads. None takes
-/// a lock. After `prepareToProcess` only `getPreset` allocates, unless a block has scores of transport
-/// events.
+/// a lock. After `prepareToProcess` only `getPreset` allocates.
 class kivomatic final : public voice::TablePatcher {
 public:
     using KIVOSubpatcher_29 = voice::AmpModule;
@@ -47,6 +46,7 @@ public:
     using KIVOSubpatcher_39 = voice::VariationModule;
 
     kivomatic();
+    ~kivomatic() override;
 
     /// [main] The whole set-up. It runs once, after the engine has linked the voice to itself.
     void initialize() override;
@@ -128,7 +128,9 @@ private:
     voice::Transport transport_;
     std::array<DataRef, voice::kNumDataRefs> dataRefs_;
     Float32View soundFileView;
-    std::array<std::unique_ptr<voice::Module>, voice::kNumModules> modules_;  ///< Last, as they hold views.
+    struct ModuleSet;
+    std::array<voice::Module*, voice::kNumModules> modules_{};  ///< In `moduleSet_`.
+    std::unique_ptr<ModuleSet> moduleSet_;                      ///< Last, as the modules hold views.
 };
 
 /// [main] A voice that is yet to be linked and initialised. The caller owns it.
