@@ -17,6 +17,18 @@ namespace KIVO {
 
 using namespace voice;
 
+namespace {
+
+/// [audio] The wires carry one pass and nothing from one block to the next, so the voices that a thread
+/// plays can share one set, which stays in that core's cache. One set a thread, as boxes play on several;
+/// a thread's first block makes its set.
+kivomatic::Wires& threadWires() {
+    thread_local kivomatic::Wires wires;
+    return wires;
+}
+
+}  // namespace
+
 /// The eleven modules in one allocation, so that a block finds their state side by side.
 struct kivomatic::ModuleSet {
     std::array<Module*, kNumModules> inClassOrder() {
@@ -43,7 +55,7 @@ kivomatic::~kivomatic() = default;
 void kivomatic::initialize() {
     createDataRefs();
     setState();
-    wireModules();
+    wireModules(threadWires());
     findNoteFollowers();
     findLfoListeners();
     initializeObjects();
@@ -62,8 +74,9 @@ void kivomatic::setState() {
     }
 }
 
-void kivomatic::wireModules() {
-    const auto signalOf = [this](Wire wire) { return &signals_[wire]; };
+void kivomatic::wireModules(Wires& wires) {
+    wires_ = &wires;
+    const auto signalOf = [&wires](Wire wire) { return &wires[wire]; };
     for (size_t turn = 0; turn < playingOrder_.size(); ++turn) {
         const Step& step = kRouting[turn];
         WiredModule& wired = playingOrder_[turn];
@@ -114,7 +127,8 @@ void kivomatic::process(const double* const* inputs, size_t numInputs, double* c
                         size_t numOutputs, size_t frames) {
     updateTime(getEngine()->getCurrentTime());
     moduleSet_->lfo.setHeard(isLfoHeard());
-    const std::span<Signal> wires = signals_;
+    if (Wires& wires = threadWires(); &wires != wires_) wireModules(wires);
+    const std::span<Signal> wires = *wires_;
     processInPasses({{inputs, numInputs}, {outputs, numOutputs}, frames}, wires.subspan(TriggerIn),
                     wires.subspan(OutL));
     for (const auto& module : modules_) module->finishBlock(currentTime(), frames);
@@ -128,8 +142,9 @@ void kivomatic::perform(const Inputs& /*in*/, const Outputs& /*out*/, size_t fra
 
 void kivomatic::performTurn(size_t turn, size_t frames) {
     if (kRouting[turn].module == Shape) {
-        signals_[LFOModLPlusTrigger].compute(
-            frames, [&](auto i) { return signals_[LFOModL][i] + signals_[TriggerIn][i]; });
+        Wires& wires = *wires_;
+        wires[LFOModLPlusTrigger].compute(frames,
+                                          [&](auto i) { return wires[LFOModL][i] + wires[TriggerIn][i]; });
     }
     const WiredModule& wired = playingOrder_[turn];
     wired.module->perform(wired.in, wired.out, frames);

@@ -45,6 +45,8 @@ public:
     using KIVOSubpatcher_38 = voice::ShapeModule;
     using KIVOSubpatcher_39 = voice::VariationModule;
 
+    using Wires = std::array<voice::Signal, voice::kNumWires>;
+
     kivomatic();
     ~kivomatic() override;
 
@@ -100,7 +102,8 @@ private:
 
     void createDataRefs();
     void setState();
-    void wireModules();
+    /// Connects the modules to `wires`.
+    void wireModules(Wires& wires);
     void findNoteFollowers();
     void findLfoListeners();
     /// [audio] Whether any module takes in the LFO's wave at the current settings.
@@ -121,7 +124,7 @@ private:
         return {getEngine()->getCurrentTime(), currentTime(), getSampleRate()};
     }
 
-    std::array<voice::Signal, voice::kNumWires> signals_;
+    Wires* wires_ = nullptr;  ///< Those of the thread that played the last block.
     std::array<WiredModule, voice::kNumModules> playingOrder_{};
     std::array<std::vector<ParameterIndex>, std::size(kParameters)> noteFollowers_;
     std::array<ParameterIndex, std::size(voice::kLfoListeners)> lfoListeners_{};

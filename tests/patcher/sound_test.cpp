@@ -56,6 +56,33 @@ TEST(Sound, MatchesTheReferenceRendersAtAnyBlockSize) {
     }
 }
 
+TEST(Sound, VoicesThatTakeTurnsOnOneThreadEachMatchTheirRender) {
+    const Channels controls = readSound(renderPath("controls.wav"));
+    std::vector<std::unique_ptr<VoiceRig>> voices;
+    std::vector<Channels> heard;
+    for (const std::string name : kRenderNames) {
+        loadPatch(*voices.emplace_back(std::make_unique<VoiceRig>()), name);
+        heard.emplace_back(3);
+    }
+    constexpr size_t kBlock = 64;
+    for (size_t at = 0; at < controls[0].size(); at += kBlock) {
+        Channels block;
+        for (const auto& control : controls) {
+            block.emplace_back(control.begin() + static_cast<long>(at),
+                               control.begin() + static_cast<long>(std::min(at + kBlock, control.size())));
+        }
+        for (size_t v = 0; v < voices.size(); ++v) {
+            const Channels outputs = voices[v]->play(block, kBlock);
+            for (size_t c = 0; c < 3; ++c)
+                heard[v][c].insert(heard[v][c].end(), outputs[c].begin(), outputs[c].end());
+        }
+    }
+    for (size_t v = 0; v < voices.size(); ++v) {
+        EXPECT_TRUE(matches(heard[v], readSound(renderPath(std::string(kRenderNames[v]) + ".wav"))))
+            << kRenderNames[v];
+    }
+}
+
 TEST(Sound, MayBeWrittenOverItsInputsAndToleratesMissingChannels) {
     Channels shared = readSound(renderPath("controls.wav"));
     for (auto& channel : shared) channel.resize(1000);
