@@ -27,8 +27,9 @@ std::span<const double> pitchTable() {
 }
 
 std::span<const double> cosineTable() {
-    static const std::vector<double> table = tabulate(
-        kCosineTableFrames, [](double i, double frames) { return std::cos(i * std::numbers::pi * 2 / frames); });
+    static const std::vector<double> table = tabulate(kCosineTableFrames, [](double i, double frames) {
+        return std::cos(i * std::numbers::pi * 2 / frames);
+    });
     return table;
 }
 

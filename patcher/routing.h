@@ -71,9 +71,9 @@ struct Parameter {
 /// What lets a module hear the LFO's wave: while each of these is 0, nobody does. A filter whose first
 /// stage runs smooths the LFO whatever its depth.
 inline constexpr Parameter kLfoListeners[] = {
-    {Pitch, "pLFOToPitch"},   {Pitch, "pLFOToSpread"}, {Position, "pLFOToPosition"},   {Position, "pLFOToScan"},
-    {Size, "pLFOToSize"},     {Shape, "pLFOToShape"},  {Variation, "pLFOToVariation"}, {Filter, "pType1"},
-    {LFO, "pLFOToAmp"},
+    {Pitch, "pLFOToPitch"},         {Pitch, "pLFOToSpread"}, {Position, "pLFOToPosition"},
+    {Position, "pLFOToScan"},       {Size, "pLFOToSize"},    {Shape, "pLFOToShape"},
+    {Variation, "pLFOToVariation"}, {Filter, "pType1"},      {LFO, "pLFOToAmp"},
 };
 
 }  // namespace KIVO::voice

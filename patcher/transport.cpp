@@ -87,7 +87,8 @@ bool Transport::setTimeSignature(const Clock& clock, int numerator, int denomina
     if (timeSignatureAnchors[entry] == numerator && timeSignatureAnchors[entry + 1] == denominator) {
         return false;
     }
-    append(timeSignatureAnchors, {static_cast<double>(numerator), static_cast<double>(denominator), clock.now});
+    append(timeSignatureAnchors,
+           {static_cast<double>(numerator), static_cast<double>(denominator), clock.now});
     return true;
 }
 
