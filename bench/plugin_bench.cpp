@@ -71,16 +71,38 @@ void aMinuteAfterRelease(benchmark::State& state, const char* scene) {
     reportPerFrame(state);
 }
 
+double median(std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// What a frame of a box costs among 64 boxes, over what it costs alone. The host holds one stage at a
+/// time, so they take turns, each at its quickest of 20 runs of the same number of box blocks; the median
+/// over the turns counts.
+void sixtyFourToOne(benchmark::State& state, const char* scene) {
+    using Clock = std::chrono::steady_clock;
+    constexpr size_t kBoxes = 64, kRuns = 20;
+    const auto quickest = [&](size_t boxes) {
+        Stage stage(scene, boxes);
+        std::chrono::duration<double> best = std::chrono::hours(1);
+        for (size_t run = 0; run < kRuns; ++run) {
+            const auto start = Clock::now();
+            stage.play(4 * kBoxes / boxes);
+            best = std::min<std::chrono::duration<double>>(best, Clock::now() - start);
+        }
+        return best.count();
+    };
+    std::vector<double> ratios;
+    for ([[maybe_unused]] auto iteration : state) ratios.push_back(quickest(kBoxes) / quickest(1));
+    state.counters["ratio"] = median(ratios);
+}
+
 /// The box's perform routine less the bare voice's block: what the host object, the engine and the buffer
 /// locks cost. The stand-in's own work lies outside the routine and is not counted. The two take turns,
 /// and the median over the turns counts.
 void aroundTheVoice(benchmark::State& state, bool transportRuns) {
     using Clock = std::chrono::steady_clock;
     constexpr size_t kBlocksPerTurn = 100;
-    const auto median = [](std::vector<double>& values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
 
     Clock::time_point began;
     std::chrono::duration<double, std::nano> inPerform{};
@@ -124,6 +146,8 @@ const bool registered = [] {
             ->ArgName("boxes")
             ->Arg(1)
             ->Arg(64);
+        benchmark::RegisterBenchmark((name + "/sixtyFourToOne").c_str(), sixtyFourToOne, scene)
+            ->Iterations(5);
         benchmark::RegisterBenchmark((name + "/aMinuteAfterRelease").c_str(), aMinuteAfterRelease, scene);
     }
     return true;

@@ -1,5 +1,6 @@
 // What the voice alone costs: in each scene, module by module, and away from the scenes.
 
+#include <chrono>
 #include <string_view>
 
 #include "bare_voice.h"
@@ -17,11 +18,18 @@ void wholeVoice(benchmark::State& state, const nlohmann::json& preset) {
     playVoice(state, bare);
 }
 
-/// One module, over and over on the signals of the voice's last pass.
+/// One module, over and over on the signals of the voice's last pass, and its share of the whole voice's
+/// time for as many blocks.
 void oneModule(benchmark::State& state, const char* scene, size_t turn) {
+    using Clock = std::chrono::steady_clock;
     BareVoice bare(scenePreset(scene));
     state.SetLabel(bare.voice.module(KIVO::voice::kRouting[turn].module).name());
+    const auto start = Clock::now();
     for ([[maybe_unused]] auto iteration : state) bare.voice.performTurn(turn, kFrames);
+    const auto between = Clock::now();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bare.play();
+    const std::chrono::duration<double> module = between - start, voice = Clock::now() - between;
+    state.counters["percent"] = 100 * module / voice;
     reportPerFrame(state);
 }
 
