@@ -1,4 +1,5 @@
-// The voice's sample memory: two tables that all boxes share, the cloud's twelve arrays, and the two buffers that the host binds.
+// The voice's sample memory: two tables that all boxes share, the cloud's twelve arrays, and the two
+// buffers that the host binds.
 
 #include <iterator>
 
