@@ -44,8 +44,8 @@ public:
 
     /// Borrows the memory, or none, and lets go of what the reference had.
     void updateDataRef(char* data, size_t bytes);
-    /// The same with memory that came without a releaser: unless it is the memory already lent, the
-    /// releaser that came with that is dropped once it has been called.
+    /// The same with memory that came without a releaser. Unless it is the memory already lent, the
+    /// releaser that came with the lent memory gives that back and is then dropped.
     void updateDataRefWithoutReleaser(char* data, size_t bytes);
     /// Takes the channels and the rate. The sample width, which other threads read, is never written.
     void setFormat(const DataType& type);

@@ -90,6 +90,7 @@ void Engine::install(PatcherPtr patcher) {
 
     // The old patcher is gone even when the new one throws, and nothing may go on pointing into it.
     {
+        // A set of external data on another thread waits until the mirrors point into the new patcher.
         const std::lock_guard mirrors(externalData_.mirrorsMutex());
         runAndFinish([&] { replacePatcher(std::move(patcher), state); },
                      [&] {
