@@ -28,6 +28,7 @@
 #include "quon/error.h"
 #include "quon/host_handle.h"
 #include "quon/inlet.h"
+#include "quon/lifeline.h"
 #include "quon/logger.h"
 #include "quon/message.h"
 #include "quon/object.h"

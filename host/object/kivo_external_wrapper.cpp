@@ -1,6 +1,7 @@
 #include "kivo_external_wrapper.h"
 
 #include <algorithm>
+#include <array>
 
 #include "embedded_description.h"
 #include "preset_adapter.h"
@@ -30,6 +31,8 @@ kivo_external_wrapper::kivo_external_wrapper()
              asListHandler([this](const quon::atoms& list) { setValue(list); })) {}
 
 kivo_external_wrapper::~kivo_external_wrapper() {
+    // Triggers that the scheduler hands over from now on find nothing; one that runs now ends first.
+    mTriggerLifeline.cut();
     // A tick may use any member, so all end before the first member goes. Idle blocks arm the other two.
     // Should the constructor throw, nothing has been armed yet.
     mAudioState.stopTimers();
@@ -52,18 +55,23 @@ VelmExternalEventHandler::Callbacks kivo_external_wrapper::makeCallbacks() {
     if (!mEdition.mIsInStave) return callbacks;
 
     callbacks.presetTouchedCallback = [this] { mChangedNotifyDefer.set(); };
+    // The calls name no object for the host, because they may come after the box has gone.
     callbacks.scheduleCallback = [this](KIVO::Milliseconds time) {
-        const quon::atom argument = time;
-        velm::schedulef(host_object(), do_trigger, time, nullptr, 1, &argument);
+        const quon::lifeline::address_atoms address = mTriggerLifeline.address();
+        const std::array<velm::atom, quon::lifeline::address_size + 1> atoms{address[0], address[1],
+                                                                             quon::atom(time)};
+        velm::schedulef(nullptr, do_trigger, time, nullptr, atoms.size(), atoms.data());
     };
     return callbacks;
 }
 
-void kivo_external_wrapper::do_trigger(void* box, velm::symbol* /*selector*/, short count,
+void kivo_external_wrapper::do_trigger(void* /*owner*/, velm::symbol* /*selector*/, short count,
                                        const velm::atom* atoms) {
-    kivo_external_wrapper* self = wrapperIn(box);
-    if (!self || count <= 0 || !self->mEventHandler.triggerInterface()) return;
-    self->mRouter.scheduleEvent(KIVO::UniversalEvent{velm::atom_getfloat(atoms)});
+    if (count <= quon::lifeline::address_size) return;
+    const double time = velm::atom_getfloat(&atoms[quon::lifeline::address_size]);
+    quon::lifeline::reach<kivo_external_wrapper>(count, atoms, [time](kivo_external_wrapper& self) {
+        if (self.mEventHandler.triggerInterface()) self.mRouter.scheduleEvent(KIVO::UniversalEvent{time});
+    });
 }
 
 long kivo_external_wrapper::getSilencedBlocks(void* box) {

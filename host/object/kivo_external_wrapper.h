@@ -41,8 +41,8 @@ public:
     MainThreadMessage dspsetup{*this, "dspsetup", asHandler([this] { prepareForAudio(); })};
 
 private:
-    /// [scheduler] Lets the engine catch up to the time in the first atom, for which a clock of the patcher
-    /// is set. Only the DAW-hosted edition schedules it.
+    /// [scheduler] Lets the engine catch up to the time in the atom after the lifeline's, for which a clock
+    /// of the patcher is set. Only the DAW-hosted edition schedules it.
     static velm::deferred_call do_trigger;
 
     /// [any] The class method "getsilencedblocks": how often the audio thread found the engine busy.
@@ -82,4 +82,7 @@ private:
     /// the sets that its sender makes next.
     quon::attribute<double, quon::threadsafe::any_thread> mValue;
     ParameterAttributes mParameterAttributes{*this, mCore.mCoreObject, mRouter};
+
+    /// What the scheduled triggers carry in place of the box. Cut before anything else goes.
+    quon::lifeline mTriggerLifeline{this};
 };

@@ -68,8 +68,10 @@ atoms message<threadsafe::as_owner>::operator()(const atoms& list, int inlet_num
     // The object atoms of a direct call may point to anything, so they cannot be searched for dictionaries.
     waiting_list arguments =
         type() == velm::takes_direct_call ? waiting_list{list, {}} : waiting_list::keeping_dictionaries(list);
+    // The call names no object for the host: it may come after the message has gone, and finds nothing.
     if (waiting_.try_enqueue({std::move(arguments), inlet_number})) {
-        velm::defer(owner().host_object(), defer_callback, reinterpret_cast<velm::symbol*>(this), 0, nullptr);
+        const lifeline::address_atoms address = lifeline_.address();
+        velm::defer(nullptr, defer_callback, nullptr, lifeline::address_size, address.data());
     }
     return {};
 }
@@ -78,9 +80,11 @@ atoms message<threadsafe::as_owner>::operator()(const atom& value, int inlet_num
     return (*this)(atoms{value}, inlet_number);
 }
 
-void message<threadsafe::as_owner>::defer_callback(void*, velm::symbol* selector, short, const velm::atom*) {
-    auto* self = reinterpret_cast<message*>(selector);
-    if (deferred_message call; call.pop(self->waiting_)) self->run(call.arguments.list, call.inlet_number);
+void message<threadsafe::as_owner>::defer_callback(void*, velm::symbol*, short count,
+                                                   const velm::atom* atoms) {
+    lifeline::reach<message>(count, atoms, [](message& self) {
+        if (deferred_message call; call.pop(self.waiting_)) self.run(call.arguments.list, call.inlet_number);
+    });
 }
 
 }  // namespace lumo::quon

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "quon/lifeline.h"
 #include "quon/object_base.h"
 #include "quon/threadsafe.h"
 #include "quon/waiting_list.h"
@@ -91,6 +92,8 @@ private:
     static velm::deferred_call defer_callback;
 
     deferred_message::ring waiting_{2};  ///< Rounded up to four slots, of which one stays free.
+    /// What the host's deferred calls carry. It goes first, so that no call reaches the ring as it goes.
+    lifeline lifeline_{this};
 };
 
 }  // namespace lumo::quon

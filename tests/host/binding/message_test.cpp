@@ -1,3 +1,6 @@
+#include <memory>
+#include <optional>
+
 #include "binding_fixture.h"
 
 namespace lumo::quon {
@@ -55,6 +58,19 @@ TEST_F(Message, AWaitingCallKeepsItsDictionaryUntilItRunsOrItsBoxGoes) {
     }
     host.runPending();
     EXPECT_EQ(standin::sharesOf(sent.get()), 1);
+}
+
+/// The host reports a call that reaches a freed box; AddressSanitizer one that reaches a freed loose object.
+TEST_F(Message, AWaitingCallDoesNotReachAnObjectThatHasGone) {
+    std::optional<standin::Box> box = make<listener<>>();
+    auto loose = std::make_unique<listener<>>();
+    host.onScheduler([&] {
+        box->send("careful", {1});
+        loose->careful(atom(1));
+    });
+    box.reset();
+    loose.reset();
+    host.runPending();
 }
 
 TEST_F(Message, LooksUpItsInletOnlyInABoxAndWhenNoneIsGiven) {
