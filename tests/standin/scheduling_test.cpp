@@ -4,6 +4,7 @@
 #include <numeric>
 #include <thread>
 
+#include "host_faults.h"
 #include "host_helpers.h"
 
 namespace standin {
@@ -11,6 +12,7 @@ namespace {
 
 using namespace velm;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 TEST(Clocks, FireOnceInOrderAtTheirTimeOnTheScheduler) {
     Host host;
@@ -81,20 +83,42 @@ TEST(DeferredCalls, KeepTheirOrderAndAtomsBeyondThePool) {
     EXPECT_EQ(received, sent);
 }
 
-TEST(DeferredCalls, GoWithTheirBox) {
+TEST(WaitingCalls, ThatReachAFreedObjectAreFaultsAndDoNotRun) {
     Host host;
     int runs = 0;
     Callback callback{[&] { ++runs; }};
     const Box staying = makeGain(host);
+    const auto clock = callback.clock();
+    Owned<velm::clock> boxClock;
+    test_support::ExpectedHostFaults expected;
     {
         const Box leaving = makeGain(host);
         for (void* owner : {staying.object(), leaving.object()}) {
             defer(owner, Callback::runDeferred, callback.selector(), 0, nullptr);
             schedulef(owner, Callback::runDeferred, 1, callback.selector(), 0, nullptr);
         }
+        // A clock that is given the box, and outlives it.
+        boxClock.reset(clock_new(leaving.object(), Callback::run));
+        clock_fdelay(boxClock.get(), 1);
+        clock_fdelay(clock.get(), 1);
     }
     host.advance(2);
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(runs, 3);
+    EXPECT_THAT(expected.faults(),
+                ElementsAre(HasSubstr("deferred or scheduled call reached a freed \"gain~\""),
+                            HasSubstr("deferred or scheduled call reached a freed \"gain~\""),
+                            HasSubstr("clock or queue element reached a freed \"gain~\"")));
+}
+
+TEST(WaitingCalls, ThatOutliveTheHostAndWaitForAFreedObjectAreFaults) {
+    test_support::ExpectedHostFaults expected;
+    {
+        Host host;
+        Callback callback;
+        const Box leaving = makeGain(host);
+        schedulef(leaving.object(), Callback::runDeferred, 10, callback.selector(), 0, nullptr);
+    }
+    EXPECT_THAT(expected.faults(), ElementsAre(HasSubstr("call that waits reached a freed \"gain~\"")));
 }
 
 /// A callback that goes on for a good while after the main thread has seen it begin.
@@ -120,17 +144,13 @@ struct SlowCallback : Callback {
 };
 
 TEST(Freeing, WaitsForWhatRunsOnAnotherThread) {
-    SlowCallback tick, call, notification, block;
+    SlowCallback tick, notification, block;
     const Client::Listener listen = [&](const std::string&) { notification.run(); };
     Host host(kThreaded);
 
     auto ticking = tick.clock();
     clock_fdelay(ticking.get(), 0);
     EXPECT_TRUE(tick.endsBeforeReset(ticking));
-
-    std::optional<Box> called = makeGain(host);
-    schedulef(called->object(), Callback::runDeferred, 0, call.selector(), 0, nullptr);
-    EXPECT_TRUE(call.endsBeforeReset(called));
 
     auto client = Client::attachedTo(currentTransport(), listen);
     host.postToScheduler([] { object_notify(currentTransport(), gensym("news"), nullptr); });

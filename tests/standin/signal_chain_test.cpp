@@ -81,6 +81,7 @@ TEST(SignalChain, OffersPerformOnlyCallsThatNeitherLockNorAllocate) {
         call_method(found, gensym("return_external_samples"), lent, 0);
         EXPECT_EQ(probe.violations(), test_support::RealtimeViolations{});
     });
+    host.advance(2);  // while the box is there to take its calls
 }
 
 /// Plays from a buffer as a sampler does. Every sample of a buffer holds the buffer's frame count.
@@ -134,9 +135,7 @@ TEST(ThreadedHost, PlaysOnWhileEverythingChanges) {
             case 4: reader.follow(names[slot]); break;
             case 5: host.startAudio({8000.0 + 100 * frames, 1 + frames / 16}); break;
             case 6: setTransportState({.running = slot, .beats = 1.0 * frames}); break;
-            case 7:
-                if (box) schedulef(box->object(), Callback::runDeferred, 0, nothing.selector(), 0, nullptr);
-                break;
+            case 7: schedulef(nullptr, Callback::runDeferred, 0, nothing.selector(), 0, nullptr); break;
             case 8:
                 if (box) host.onScheduler([&] { object_attr_touch(box->object(), gensym("gain")); });
                 break;

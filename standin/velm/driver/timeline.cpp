@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "kernel/objects.h"
 #include "kernel/scheduling.h"
 #include "kernel/signal_chain.h"
 #include "kernel/transport.h"
@@ -77,8 +78,9 @@ Timeline::~Timeline() {
         audioThread_.join();
     }
     setThreadsAreReal(false);
-    mainTasks_.dropCalls(nullptr);
-    schedulerTasks_.dropCalls(nullptr);
+    mainTasks_.dropCalls();
+    schedulerTasks_.dropCalls();
+    releaseAllFreedObjects();
 }
 
 void Timeline::playBlock(long frames) {

@@ -24,14 +24,50 @@ struct Classes {
     std::map<std::pair<velm::symbol*, velm::symbol*>, velm::velmclass*> registered;
 };
 
-/// Afterwards no other thread is in the object on the host's behalf.
-void withdraw(void* object) {
-    dropAttachments(object);
-    mainTasks().dropCalls(object);
-    schedulerTasks().dropCalls(object);
+/// Freed objects whose memory is held back while calls may still reach them, so that such a call is seen
+/// as the fault it is and cannot land in memory that something else has taken.
+struct FreedObjects {
+    std::mutex mutex;
+    std::map<const void*, velm::symbol*> classNames;
+};
+
+bool isReferred(const void* block) {
+    return mainTasks().refersTo(block) || schedulerTasks().refersTo(block);
+}
+
+void release(const void* block) {
+    operator delete(const_cast<void*>(block), kBlockAlignment);
+}
+
+/// Lets go of those that nothing waiting refers to any more; of all of them when `all`.
+void releaseFreedObjects(bool all) {
+    auto& freed = lasting<FreedObjects>();
+    std::vector<const void*> held;
+    {
+        const std::lock_guard lock(freed.mutex);
+        for (const auto& [block, name] : freed.classNames) held.push_back(block);
+    }
+    // The queues are asked without this lock, because they ask `freedClassName` under theirs.
+    std::erase_if(held, [all](const void* block) { return !all && isReferred(block); });
+    const std::lock_guard lock(freed.mutex);
+    for (const void* block : held) {
+        // Another sweep may have let it go in the meantime.
+        if (freed.classNames.erase(block) > 0) release(block);
+    }
 }
 
 }  // namespace
+
+velm::symbol* freedClassName(const void* block) {
+    auto& freed = lasting<FreedObjects>();
+    const std::lock_guard lock(freed.mutex);
+    const auto found = freed.classNames.find(block);
+    return found == freed.classNames.end() ? nullptr : found->second;
+}
+
+void releaseAllFreedObjects() {
+    releaseFreedObjects(true);
+}
 
 const Method* findMethod(const void* object, const velm::symbol* name) {
     if (!object) return nullptr;
@@ -93,13 +129,19 @@ status object_free(void* target) {
 
     state->beingFreed = true;
     object_notify(target, gensym("free"), nullptr);
-    withdraw(target);
+    dropAttachments(target);
     if (const method destructor = classOf(target).destructor) from_method<void(void*)>(destructor)(target);
-    // Perform and the object's clocks may have posted calls until the destructor stopped them.
-    withdraw(target);
     freePorts(target);
+    velm::symbol* className = classOf(target).name;
     delete state;
-    operator delete(target, kBlockAlignment);
+
+    // Calls that the object posted are not withdrawn: Velm promises nothing of the kind.
+    {
+        auto& freed = lasting<FreedObjects>();
+        const std::lock_guard lock(freed.mutex);
+        freed.classNames.emplace(target, className);
+    }
+    releaseFreedObjects(false);
     return status_ok;
 }
 

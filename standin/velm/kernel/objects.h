@@ -65,6 +65,12 @@ inline bool isBeingFreed(const void* object) {
     return stateOf(object).beingFreed;
 }
 
+/// [any] The class of a freed object whose memory is still held back; null for anything else.
+velm::symbol* freedClassName(const void* block);
+
+/// [main] When the host ends: the memory of every freed object goes.
+void releaseAllFreedObjects();
+
 /// [real-time] Null when the object is null or has no such method.
 const Method* findMethod(const void* object, const velm::symbol* name);
 

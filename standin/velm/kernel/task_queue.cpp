@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "kernel/faults.h"
 #include "kernel/objects.h"
 
 namespace standin {
@@ -73,15 +74,22 @@ void TaskQueue::post(double time, void* owner, velm::deferred_call* function, ve
     changed_ = true;
 }
 
-void TaskQueue::dropCalls(const void* owner) {
-    Lock lock(mutex_);
-    // The run comes first, because it may post again.
-    if (owner) awaitRunOf(lock, owner);
+bool TaskQueue::refersTo(const void* block) {
+    const Lock lock(mutex_);
     collectPostedCalls();
-    const auto dropped = std::partition(calls_.begin(), calls_.end(),
-                                        [owner](const Call* call) { return call->owner != owner; });
-    std::for_each(dropped, calls_.end(), release);
-    calls_.erase(dropped, calls_.end());
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [block](const Call* call) { return call->owner == block; }) ||
+           std::any_of(tasks_.begin(), tasks_.end(),
+                       [block](const Task* task) { return task->argument_ == block && task->due != kNever; });
+}
+
+void TaskQueue::dropCalls() {
+    const Lock lock(mutex_);
+    collectPostedCalls();
+    for (Call* call : std::exchange(calls_, {})) {
+        reachesFreedObject(call->owner, "A call that waits");
+        release(call);
+    }
 }
 
 bool TaskQueue::serve(double now) {
@@ -127,15 +135,22 @@ bool TaskQueue::runNext(double now, std::uint64_t lastOrder) {
     if (call) {
         std::erase(calls_, call);
         const std::unique_ptr<Call, void (*)(Call*)> held(call, release);
-        if (call->owner && isBeingFreed(call->owner)) return true;
+        if (reachesFreedObject(call->owner, "A deferred or scheduled call")) return true;
         const velm::atom* atoms = call->manyAtoms.empty() ? call->fewAtoms.data() : call->manyAtoms.data();
         runUnlocked(lock, call->owner,
                     [&] { call->function(call->owner, call->selector, call->count, atoms); });
     } else if (task && task->due.compare_exchange_strong(search.first.first, kNever)) {
+        if (reachesFreedObject(task->argument_, "A clock or queue element")) return true;
         runUnlocked(lock, task,
                     [function = task->function_, argument = task->argument_] { function(argument); });
     }
     return call != nullptr || task != nullptr;
+}
+
+bool TaskQueue::reachesFreedObject(const void* block, const char* what) {
+    velm::symbol* className = block ? freedClassName(block) : nullptr;
+    if (className) reportHostFault(std::string(what) + " reached a freed \"" + className->name + "\" object");
+    return className != nullptr;
 }
 
 template <class Function>

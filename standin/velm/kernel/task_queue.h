@@ -48,8 +48,12 @@ public:
     void post(double time, void* owner, velm::deferred_call* function, velm::symbol* selector, short count,
               const velm::atom* atoms);
 
-    /// [any] Drops an owner's calls, and waits for one that runs on another thread.
-    void dropCalls(const void* owner);
+    /// [any] Whether a waiting call has this owner, or an armed task this argument.
+    bool refersTo(const void* block);
+
+    /// [main] When the host ends. A call that waits for a freed object is reported, as it would have
+    /// reached it.
+    void dropCalls();
 
     /// The serving thread asks this first; it is cheap enough for every block.
     bool mayHaveWork(double now) const { return changed_ || now >= nextDue_; }
@@ -85,6 +89,7 @@ private:
     static void release(Call* call);
     void collectPostedCalls();
     bool runNext(double now, std::uint64_t lastOrder);
+    static bool reachesFreedObject(const void* block, const char* what);
     template <class Function>
     void runUnlocked(Lock& lock, const void* subject, const Function& function);
     void awaitRunOf(Lock& lock, const void* subject);
