@@ -32,7 +32,8 @@ bool runtimeWins(const DataRef& runtime, const Memory& host, const _kivo_bufferr
     return runtime.allocated && runtime.data && (host.data == agreed || runtime.data != agreed);
 }
 
-void lend(const DataRef& runtime, const Memory& host, _kivo_bufferref& bufferRef) {
+void lend(DataRefIndex index, const DataRef& runtime, const Memory& host, _kivo_bufferref& bufferRef,
+          const ExternalDataHandler::UpdateFunction& update) {
     if (!acceptsLoans(bufferRef)) return warn(bufferRef, "Velm buffer does not support external samples");
 
     // A loan does not carry the rate, so asking again would not make that agree.
@@ -40,8 +41,11 @@ void lend(const DataRef& runtime, const Memory& host, _kivo_bufferref& bufferRef
     if (host.data == runtime.data && host.bytes == runtime.size && host.type.channels == channels) return;
 
     const size_t frames = channels == 0 ? 0 : runtime.size / (sizeof(float) * channels);
-    lendMemory(bufferRef, reinterpret_cast<float*>(runtime.data), static_cast<long>(frames),
-               static_cast<long>(channels), reinterpret_cast<float*>(host.data));
+    if (lendMemory(bufferRef, reinterpret_cast<float*>(runtime.data), static_cast<long>(frames),
+                   static_cast<long>(channels), reinterpret_cast<float*>(host.data))) {
+        // The runtime borrows what it owned, so that it never frees memory that a buffer may show.
+        update(index, runtime.data, runtime.size, runtime.type);
+    }
 }
 
 }  // namespace
@@ -50,6 +54,7 @@ void DataRefBindVelmBuffer(DataRefIndex index, const ExternalDataRef* ref, _kivo
                            const ExternalDataHandler::UpdateFunction& update,
                            const ExternalDataHandler::ReleaseFunction& /*release*/) {
     float* samples = kivo_bufferref_lock(bufferRef);
+    releaseLoans(*bufferRef, ref->getData(), samples);
     if (!samples && !ref->getData()) return;
 
     const DataRef* runtime = ref->getDataRef();
@@ -58,10 +63,9 @@ void DataRefBindVelmBuffer(DataRefIndex index, const ExternalDataRef* ref, _kivo
     }
     const Memory host = memoryOf(bufferRef->buffer, samples);
     if (host == Memory{runtime->data, runtime->size, runtime->type}) return;
-    if (runtimeWins(*runtime, host, *bufferRef)) return lend(*runtime, host, *bufferRef);
+    if (runtimeWins(*runtime, host, *bufferRef)) return lend(index, *runtime, host, *bufferRef, update);
 
-    // The update frees the runtime's own memory, so it is put off while a buffer may still use that.
-    if (kivo_bufferref_ispending(bufferRef) || !takeBackMemory(*bufferRef, false)) return;
+    if (kivo_bufferref_ispending(bufferRef)) return;
     update(index, host.data, host.bytes, host.type);
     kivo_bufferref_setlastaddress(bufferRef, host.data);
 }
@@ -70,6 +74,8 @@ void DataRefUnbindVelmBuffer(const ExternalDataRef* ref, _kivo_bufferref* buffer
     if (kivo_bufferref_islocked(bufferRef)) kivo_bufferref_unlock(bufferRef);
     const DataRef* runtime = ref->getDataRef();
     if (runtime && runtime->touched) kivo_bufferref_setdirty(bufferRef);
+    // The buffer may be freed between blocks.
+    bufferRef->buffer = nullptr;
 }
 
 }  // namespace KIVO

@@ -32,6 +32,9 @@ VelmExternalDataHandler::VelmExternalDataHandler(quon::object_base& owner, KIVO:
 
 VelmExternalDataHandler::~VelmExternalDataHandler() {
     mCore.setExternalDataHandler(nullptr);
+    // The box's own buffers go first, so that the references see which other buffers still show memory
+    // that they lent.
+    mHostBuffers.clear();
 }
 
 VelmExternalDataHandler::Binding VelmExternalDataHandler::bind(quon::object_base& owner, quon::symbol id,

@@ -40,7 +40,7 @@ private:
 
     KIVO::CoreObject& mCore;
 
-    // Each is used by those below it, and so outlives them.
+    // The references find the host buffers by name only: the destructor frees those first.
     std::vector<quon::object_handle<>> mHostBuffers;
     std::vector<Binding> mBindings;  ///< One for each external reference, in the core object's order.
     std::vector<std::unique_ptr<NameAttribute>> mBufferNameAttributes;

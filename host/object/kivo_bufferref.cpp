@@ -1,7 +1,11 @@
 #include "kivo_bufferref.h"
 
+#include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 
+#include "KIVO.h"
 #include "helper_class.h"
 
 namespace {
@@ -9,7 +13,31 @@ namespace {
 velm::velmclass* bufferRefClass = nullptr;
 
 const quon::symbol kLend{"set_external_sampleptr"};
-const quon::symbol kTakeBack{"return_external_samples"};
+
+void release(LentMemory& loan) {
+    KIVO::releaseBytes(loan.memory);
+    loan = {};
+}
+
+/// [main] Memory that a buffer still showed when its box went. It is never freed, and stays in reach.
+void keepForGood(LentMemory& loan) {
+    static auto* const kept = new std::vector<float*>;
+    kept->push_back(std::exchange(loan.memory, nullptr));
+}
+
+/// [main] After the box's own buffers have gone, a loan that no buffer of its name shows any more can end.
+void endLoan(_kivo_bufferref& self, LentMemory& loan) {
+    velm::buffer_ref_set(self.bufferRef, loan.borrower);
+    velm::buffer* borrower = velm::buffer_ref_getobject(self.bufferRef);
+    const float* shown = velm::buffer_locksamples(borrower);
+    if (shown) velm::buffer_unlocksamples(borrower);
+    if (shown != loan.memory) return release(loan);
+
+    const std::string text = std::string("Velm buffer \"") + loan.borrower->name +
+                             "\" still shows the samples of a box that has gone; they are kept for it";
+    velm::object_warn(borrower, "%s", text.c_str());
+    keepForGood(loan);
+}
 
 }  // namespace
 
@@ -28,7 +56,9 @@ _kivo_bufferref* kivo_bufferref_new(velm::symbol* name) {
 }
 
 void kivo_bufferref_free(_kivo_bufferref* self) {
-    takeBackMemory(*self, true);
+    for (LentMemory& loan : self->loans) {
+        if (loan.memory) endLoan(*self, loan);
+    }
     velm::object_free(self->bufferRef);
 }
 
@@ -54,7 +84,8 @@ float* kivo_bufferref_lock(_kivo_bufferref* self) {
     self->buffer = velm::buffer_ref_getobject(self->bufferRef);
     float* samples = velm::buffer_locksamples(self->buffer);
     self->locked = samples != nullptr;
-    self->pending = self->pending && samples == self->pendingAddress && self->buffer == self->borrower;
+    self->pending =
+        self->pending && samples == self->pendingAddress && kivo_bufferref_getname(self) == self->borrower;
     return samples;
 }
 
@@ -88,19 +119,34 @@ bool kivo_bufferref_ispending(const _kivo_bufferref* self) {
     return self->pending;
 }
 
-void lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown) {
-    if (self.borrower != self.buffer && !takeBackMemory(self, false)) return;
-    if (!velm::call_method(self.buffer, kLend, memory, frames, channels, shown == nullptr)) return;
-    self.borrower = self.buffer;
-    self.lentMemory = memory;
+bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown) {
+    velm::symbol* name = kivo_bufferref_getname(&self);
+    const auto isThisLoan = [&](const LentMemory& loan) {
+        return loan.memory == memory && loan.borrower == name;
+    };
+    auto place = std::find_if(self.loans.begin(), self.loans.end(), isThisLoan);
+    if (place == self.loans.end()) {
+        place =
+            std::find_if(self.loans.begin(), self.loans.end(), [](const auto& loan) { return !loan.memory; });
+    }
+    if (place == self.loans.end()) return false;
+    if (!velm::call_method(self.buffer, kLend, memory, frames, channels, shown == nullptr)) return false;
+
+    *place = {memory, name};
+    self.borrower = name;
     kivo_bufferref_make_pending(&self, shown);
     kivo_bufferref_setlastaddress(&self, memory);
+    return true;
 }
 
-bool takeBackMemory(_kivo_bufferref& self, bool wait) {
-    if (self.borrower && !velm::call_method(self.borrower, kTakeBack, self.lentMemory, wait)) return false;
-    self.borrower = nullptr;
-    return true;
+void releaseLoans(_kivo_bufferref& self, const void* inUse, const float* shown) {
+    velm::symbol* name = kivo_bufferref_getname(&self);
+    for (LentMemory& loan : self.loans) {
+        // What another buffer was asked to show is known only when it has gone with its box.
+        if (!loan.memory || loan.memory == inUse || loan.borrower != name) continue;
+        const bool stillShown = self.buffer && (!self.locked || shown == loan.memory);
+        if (!stillShown) release(loan);
+    }
 }
 
 bool acceptsLoans(const _kivo_bufferref& self) {

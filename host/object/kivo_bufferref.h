@@ -1,24 +1,37 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "host_binding.h"
+
+/// Memory that a data reference lent to a host buffer. Velm has no message that takes it back, so it is
+/// freed only once that buffer shows other memory, or no buffer of its name is left.
+struct LentMemory {
+    float* memory;
+    velm::symbol* borrower;  ///< The name of the buffer that was asked to show it.
+};
 
 /// An instance of the host class "kivo_bufferref": finds the host buffer of a name for one of the patcher's
 /// data references, and remembers what the two last agreed on.
 ///
-/// [audio] marks the thread that runs the engine, which alone touches the fields from `buffer` on.
+/// [audio] marks the thread that runs the engine, which alone touches the fields from `buffer` on, but for
+/// the teardown.
 struct _kivo_bufferref {  // NOLINT(bugprone-reserved-identifier)
+    static constexpr size_t kMostLoans = 4;
+
     velm::object header;
     velm::buffer_ref* bufferRef;
     velm::symbol* name;  ///< Read and written atomically.
 
-    velm::buffer* buffer;  ///< As the last lock found it. A rename takes effect at the next.
+    velm::buffer* buffer;  ///< As the lock of the block that runs found it; null between blocks.
     void* lastAddress;     ///< The memory that buffer and runtime last agreed on.
     void* pendingAddress;  ///< What the buffer showed when it was asked to take the runtime's memory.
     bool locked;           ///< The last lock found samples, and has not ended.
     bool pending;          ///< The buffer has yet to show the runtime's memory.
 
-    velm::buffer* borrower;  ///< The buffer that was lent the runtime's memory, or null.
-    float* lentMemory;
+    velm::symbol* borrower;                    ///< The name of the buffer that was asked last, or null.
+    std::array<LentMemory, kMostLoans> loans;  ///< The reference's own, once lent; empty places are null.
 };
 
 /// [main] Does nothing when the class exists.
@@ -50,12 +63,13 @@ VELM_API void kivo_bufferref_make_pending(_kivo_bufferref* self, void* address);
 VELM_API bool kivo_bufferref_ispending(const _kivo_bufferref* self);
 
 /// [audio] Asks the buffer to use the runtime's memory in place of `shown`, the samples that the lock found.
-/// When it is too busy to listen, nothing changes.
-void lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown);
+/// On success the memory is the reference's from then on: the caller has the runtime borrow it instead of
+/// own it. When the buffer is too busy to listen, or the reference has too many loans, nothing changes.
+bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown);
 
-/// Ends the loan, if there is one; the borrower goes on with a copy. The memory may be freed once this has
-/// given true. [audio] Without `wait` it fails while someone has the borrower locked. [main] With it.
-bool takeBackMemory(_kivo_bufferref& self, bool wait);
+/// [audio] Frees the lent memory that neither the runtime, at `inUse`, nor the buffer of the last lock, which
+/// found `shown`, uses, and that no buffer of another name was asked to show.
+void releaseLoans(_kivo_bufferref& self, const void* inUse, const float* shown);
 
 /// [audio] Whether the buffer of the last lock can use a plug-in's memory.
 bool acceptsLoans(const _kivo_bufferref& self);

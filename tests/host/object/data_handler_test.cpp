@@ -78,29 +78,39 @@ TEST_F(DataHandlerTest, ARenameDuringABlockTakesEffectAtTheNext) {
     second.resize(1, 1);
 }
 
-TEST_F(DataHandlerTest, OwnMemoryIsLentAndTakenBackBeforeARenameFreesIt) {
+TEST_F(DataHandlerTest, LentMemoryOutlivesARenameWhileTheBufferShowsIt) {
     const SampleBuffer borrower("display"), other("other", {{7}});
     makeLendingBox();
-    EXPECT_TRUE(display().allocated);
     EXPECT_THAT(borrower.read(), FieldsAre(kLent, 2, testing::_));
+    EXPECT_FALSE(display().allocated) << "the runtime borrows what it lent";
 
     box->set("display", {"other"});
-    velm::buffer_locksamples(borrower.object());
     playBlock();
-    EXPECT_TRUE(display().allocated) << "while someone reads it";
-    velm::buffer_unlocksamples(borrower.object());
-
-    playBlock();
-    EXPECT_FALSE(display().allocated);
     EXPECT_EQ(display().size, sizeof(float));
     EXPECT_EQ(borrower.read().samples, kLent);
+    EXPECT_THAT(consoleTexts(), IsEmpty());
 }
 
-TEST_F(DataHandlerTest, LentMemoryIsTakenBackWhenTheBoxGoes) {
+TEST_F(DataHandlerTest, LentMemoryThatABufferShowsWhenTheBoxGoesIsKeptWithAWarning) {
     const SampleBuffer borrower("display");
     makeLendingBox();
     box.reset();
     EXPECT_EQ(borrower.read().samples, kLent);
+    EXPECT_THAT(consoleTexts(), ElementsAre("Velm buffer \"display\" still shows the samples of a box that "
+                                            "has gone; they are kept for it"));
+}
+
+TEST_F(DataHandlerTest, LentMemoryThatOnlyTheBoxsOwnBufferShowsGoesWithTheBox) {
+    makeLendingBox();
+    const float* lent = reinterpret_cast<const float*>(display().data);
+    {
+        const SampleBuffer own("display");
+        EXPECT_EQ(own.read().samples, kLent);
+        EXPECT_EQ(velm::buffer_locksamples(own.object()), lent);
+        velm::buffer_unlocksamples(own.object());
+    }
+    box.reset();
+    EXPECT_THAT(consoleTexts(), IsEmpty());
 }
 
 TEST_F(DataHandlerTest, TheHostsNewSamplesEndALoan) {
