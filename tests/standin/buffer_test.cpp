@@ -28,10 +28,6 @@ protected:
                0;
     }
 
-    bool takeBack(std::vector<float>& memory) const {
-        return call_method(found(), gensym("return_external_samples"), memory.data(), 0) != 0;
-    }
-
     Host host;
     Owned<buffer_ref> reference{buffer_ref_new(nullptr, gensym("name"))};
 };
@@ -46,10 +42,8 @@ TEST_F(Buffers, OfOneNameShareTheirSamplesUntilTheLastGoes) {
     EXPECT_EQ(buffer_getchannelcount(found()), 2);
     EXPECT_EQ(buffer_getsamplerate(found()), 22050);
 
-    buffer* stale = found();
     second.reset();
     EXPECT_EQ(found(), nullptr);
-    EXPECT_EQ(buffer_locksamples(stale), nullptr);
     EXPECT_THAT(SampleBuffer("name").read().samples, IsEmpty());
 }
 
@@ -88,23 +82,25 @@ TEST_F(Buffers, WaitForTheUnlockBeforeTheyResize) {
     samples.resize(100000, 1);
 }
 
-TEST_F(Buffers, UseLentMemoryUntilItIsTakenBack) {
-    const SampleBuffer samples("name", {{1}});
+TEST_F(Buffers, UseLentMemoryUntilTheirSamplesChange) {
+    SampleBuffer samples("name", {{1}});
     std::vector<float> memory{5, 6, 7};
     ASSERT_TRUE(lend(memory));
-    ASSERT_TRUE(takeBack(memory));
     host.runPending();
-    EXPECT_THAT(samples.read().samples, ElementsAre(1));
-
-    ASSERT_TRUE(lend(memory));
-    host.runPending();
-    EXPECT_EQ(buffer_locksamples(found()), memory.data());
+    EXPECT_EQ(shownSamples(), memory.data());
     memory[0] = 4;
-    EXPECT_FALSE(takeBack(memory));
-    buffer_unlocksamples(found());
-    EXPECT_TRUE(takeBack(memory));
-    memory.assign(3, 0);
     EXPECT_THAT(samples.read().samples, ElementsAre(4, 6, 7));
+
+    samples.assign({{2}});
+    EXPECT_NE(shownSamples(), memory.data());
+    EXPECT_THAT(samples.read().samples, ElementsAre(2));
+}
+
+TEST_F(Buffers, HaveOnlyTheMessagesAndTheAttributeThatVelmsHave) {
+    const std::optional<ClassInfo> info = describeClass("buffer~");
+    ASSERT_TRUE(info);
+    EXPECT_THAT(info->methods, ElementsAre(testing::Key("replace"), testing::Key("set_external_sampleptr")));
+    EXPECT_THAT(info->attributes, ElementsAre(testing::Key("url")));
 }
 
 TEST_F(Buffers, AreFilledFromFilesAndUrls) {

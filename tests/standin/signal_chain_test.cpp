@@ -78,7 +78,6 @@ TEST(SignalChain, OffersPerformOnlyCallsThatNeitherLockNorAllocate) {
         call_method(found, gensym("set_external_sampleptr"), lent, 2, 1, 0);
         buffer_unlocksamples(found);
         buffer_setdirty(found);
-        call_method(found, gensym("return_external_samples"), lent, 0);
         EXPECT_EQ(probe.violations(), test_support::RealtimeViolations{});
     });
     host.advance(2);  // while the box is there to take its calls

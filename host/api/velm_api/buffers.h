@@ -11,15 +11,13 @@ namespace lumo::velm {
 /// them, and freeing one does not take them from the rest. Resizing, and freeing the last, wait for the
 /// unlock. The message "replace" (a file name) and the attribute "url" fill it from a sound file.
 ///
-/// Two direct calls let it use a plug-in's memory. Both give nonzero for success.
+/// A direct call lets it use a plug-in's memory; nonzero for success.
 ///   "set_external_sampleptr"(float* memory, long frames, long channels, long was_empty)
 ///       [real-time] Also while locked. The buffer takes the memory later, on the main thread, unless a
-///       newer request comes first. The memory stays the lender's. Fails, rarely, when another thread is
-///       making a request.
-///   "return_external_samples"(float* memory, long wait)
-///       Withdraws the request, or makes the buffer go on with a copy of its own. After success the memory
-///       may be freed. With `wait` 0 it is [real-time], and fails while the buffer shows that memory and is
-///       locked, by the caller too: ask again later. Otherwise it is [main] and waits for the unlock.
+///       newer request comes first, and shows it until it is given other samples. The memory stays the
+///       lender's. There is no call that takes it back. Fails, rarely, when another thread is making a
+///       request.
+/// It has no other methods and no other attributes.
 struct buffer;
 
 /// A host object that finds the buffer of a name whenever there is one.
@@ -31,8 +29,8 @@ VELM_API buffer_ref* buffer_ref_new(void* owner, symbol* name);
 VELM_API void buffer_ref_set(buffer_ref* reference, symbol* name);
 /// [real-time] Nonzero when a buffer of the name exists.
 VELM_API long buffer_ref_exists(const buffer_ref* reference);
-/// [real-time] The buffer, or null. The pointer stays safe to use for good: once the last buffer of the
-/// name has been freed it shows no samples.
+/// [real-time] The buffer, or null. The buffer may be freed on the main thread at any time, but not before a
+/// block that looked it up has ended; so look it up anew in every block.
 VELM_API buffer* buffer_ref_getobject(const buffer_ref* reference);
 /// [any] Takes the notifications that reach the reference's owner.
 VELM_API status buffer_ref_notify(buffer_ref* reference, symbol* name_space, symbol* message, void* sender,

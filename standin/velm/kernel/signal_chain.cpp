@@ -96,8 +96,7 @@ void publish() {
         if (slot.routine) slots->push_back(&slot);
     }
     const std::unique_ptr<const Slots> earlier(chain.playing.exchange(chain.on ? slots.release() : nullptr));
-    const unsigned long edges = chain.blockEdges;
-    while (edges % 2 == 1 && chain.blockEdges == edges) std::this_thread::yield();
+    awaitBlockEnd();
 }
 
 void perform(SignalSlot& slot, velm::object* chain, long frames) {
@@ -160,6 +159,12 @@ double play(long frames) {
     if (frames == 0) frames = chain.settings.blockLength ? chain.settings.blockLength() : chain.vectorSize();
     for (SignalSlot* slot : *slots) perform(*slot, chain.object, frames);
     return static_cast<double>(frames) * 1000 / chain.settings.sampleRate;
+}
+
+void awaitBlockEnd() {
+    const auto& chain = lasting<Chain>();
+    const unsigned long edges = chain.blockEdges;
+    while (edges % 2 == 1 && chain.blockEdges == edges) std::this_thread::yield();
 }
 
 bool isOn() {

@@ -69,5 +69,8 @@ double play(long frames);
 /// [any]
 bool isOn();
 
+/// [any] Returns when a block that another thread plays now has ended.
+void awaitBlockEnd();
+
 }  // namespace chain
 }  // namespace standin

@@ -83,6 +83,13 @@ bool TaskQueue::refersTo(const void* block) {
                        [block](const Task* task) { return task->argument_ == block && task->due != kNever; });
 }
 
+void TaskQueue::awaitRunEnd() {
+    Lock lock(mutex_);
+    if (!run_.subject || run_.thread == std::this_thread::get_id()) return;
+    const std::uint64_t ended = runsEnded_;
+    runEnded_.wait(lock, [&] { return runsEnded_ != ended; });
+}
+
 void TaskQueue::dropCalls() {
     const Lock lock(mutex_);
     collectPostedCalls();
@@ -163,6 +170,7 @@ void TaskQueue::runUnlocked(Lock& lock, const void* subject, const Function& fun
         ~Running() {
             lock.lock();
             queue.run_ = outer;
+            ++queue.runsEnded_;
             queue.runEnded_.notify_all();
         }
     } const running{*this, lock, std::exchange(run_, {subject, std::this_thread::get_id()})};

@@ -51,6 +51,9 @@ public:
     /// [any] Whether a waiting call has this owner, or an armed task this argument.
     bool refersTo(const void* block);
 
+    /// [any] Returns when what runs now on another thread has ended.
+    void awaitRunEnd();
+
     /// [main] When the host ends. A call that waits for a freed object is reported, as it would have
     /// reached it.
     void dropCalls();
@@ -105,6 +108,7 @@ private:
     std::vector<Task*> tasks_;
     std::vector<Call*> calls_;
     Run run_;
+    std::uint64_t runsEnded_ = 0;
 
     std::array<Call, 1024> pool_;
 };

@@ -1,62 +1,68 @@
 #include "media/buffers.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <vector>
 
 #include "kernel/lasting.h"
 #include "kernel/objects.h"
+#include "kernel/scheduling.h"
+#include "kernel/signal_chain.h"
+#include "kernel/task_queue.h"
 #include "media/downloads.h"
 #include "media/search_path.h"
 
-struct lumo::velm::buffer : object {
-    standin::SampleStore* store;
-    std::atomic<long>* buffersOfName;
+namespace standin {
+struct Named;
+}  // namespace standin
 
-    ~buffer() {
-        if (--*buffersOfName == 0) store->assign({{}, 0, sys_getsr()});
-    }
+/// One `buffer~`. It is freed with its box, and whoever kept its address beyond the block that looked it up
+/// is left with freed memory, as in Velm.
+struct lumo::velm::buffer : object {
+    standin::Named* named;
+
+    ~buffer();
 };
 
 struct lumo::velm::buffer_ref : object {
-    std::atomic<buffer*> face;
+    std::atomic<standin::Named*> named;
 };
 
 namespace standin {
-namespace {
 
-/// All that goes by one name. It lasts for good, so that a block can never be left with a freed buffer.
+/// All that goes by one name. It lasts for good; the buffers of the name come and go.
 struct Named {
     SampleStore store;
-    std::atomic<long> buffers = 0;
-    velm::buffer* face = nullptr;  ///< What references give, whichever buffers of the name come and go.
+    std::vector<velm::buffer*> buffers;          ///< [main]
+    std::atomic<velm::buffer*> shown = nullptr;  ///< What references give: the oldest of them.
 };
+
+namespace {
 
 struct Buffers {
     velm::velmclass* type = nullptr;
     std::map<const velm::symbol*, Named> byName;
 };
 
-velm::buffer* makeHandle(Named& named) {
-    return instantiate<velm::buffer>(lasting<Buffers>().type, &named.store, &named.buffers);
-}
-
 Named& findOrAdd(const velm::symbol* name) {
-    Named& named = lasting<Buffers>().byName[name];
-    if (!named.face) named.face = makeHandle(named);
-    return named;
+    return lasting<Buffers>().byName[name];
 }
 
 void* makeBuffer(velm::symbol* /*className*/, long count, const velm::atom* atoms) {
     if (count < 1) return nullptr;
     Named& named = findOrAdd(velm::atom_getsym(atoms));
-    if (named.buffers == 0) named.store.setSampleRate(velm::sys_getsr());
-    ++named.buffers;
-    return makeHandle(named);
+    if (named.buffers.empty()) named.store.setSampleRate(velm::sys_getsr());
+    auto* made = instantiate<velm::buffer>(lasting<Buffers>().type, &named);
+    named.buffers.push_back(made);
+    named.shown = named.buffers.front();
+    return made;
 }
 
 template <class Source>
 velm::status fill(velm::buffer* buffer, const Source& source) {
     try {
-        buffer->store->assign(source());
+        buffer->named->store.assign(source());
         return velm::status_ok;
     } catch (const std::exception& error) {
         velm::object_error(buffer, "buffer~: %s", error.what());
@@ -75,33 +81,27 @@ velm::status setUrl(void* buffer, velm::object* /*attribute*/, long count, const
 }
 
 long useExternalSamples(velm::buffer* buffer, float* memory, long frames, long channels) {
-    return buffer->store->offer(memory, frames, channels);
-}
-
-long returnExternalSamples(velm::buffer* buffer, const float* memory, long wait) {
-    return buffer->store->giveBack(memory, wait != 0);
+    return buffer->named->store.offer(memory, frames, channels);
 }
 
 velm::buffer_info infoOf(const velm::buffer* buffer) {
-    return buffer ? buffer->store->info() : velm::buffer_info{};
+    return buffer ? buffer->named->store.info() : velm::buffer_info{};
 }
 
 }  // namespace
 
 SampleStore& storeOf(const velm::buffer* buffer) {
-    return *buffer->store;
+    return buffer->named->store;
 }
 
 bool bufferExists(velm::symbol* name) {
-    return findOrAdd(name).buffers > 0;
+    return !findOrAdd(name).buffers.empty();
 }
 
 void registerBufferClass() {
-    velm::velmclass* type =
-        defineClass<velm::buffer>("buffer~",
-                                  {{"set_external_sampleptr", velm::to_method(useExternalSamples)},
-                                   {"return_external_samples", velm::to_method(returnExternalSamples)}},
-                                  velm::to_method(makeBuffer));
+    velm::velmclass* type = defineClass<velm::buffer>(
+        "buffer~", {{"set_external_sampleptr", velm::to_method(useExternalSamples)}},
+        velm::to_method(makeBuffer));
     velm::class_addmethod(type, velm::to_method(replace), "replace", velm::takes_symbol);
     velm::class_addattr(type, velm::attr_offset_new("url", velm::gensym("symbol"), 0, nullptr, setUrl, 0));
     velm::class_register(velm::gensym("box"), type);
@@ -110,17 +110,26 @@ void registerBufferClass() {
 
 }  // namespace standin
 
+lumo::velm::buffer::~buffer() {
+    std::erase(named->buffers, this);
+    named->shown = named->buffers.empty() ? nullptr : named->buffers.front();
+    // A block that looked this buffer up may use it until it ends, and no longer.
+    standin::chain::awaitBlockEnd();
+    standin::schedulerTasks().awaitRunEnd();
+    if (named->buffers.empty()) named->store.assign({{}, 0, sys_getsr()});
+}
+
 namespace lumo::velm {
 
 using namespace standin;
 
 buffer_ref* buffer_ref_new(void* /*owner*/, symbol* name) {
     static velmclass* const type = defineClass<buffer_ref>("buffer_ref");
-    return instantiate<buffer_ref>(type, findOrAdd(name).face);
+    return instantiate<buffer_ref>(type, &findOrAdd(name));
 }
 
 void buffer_ref_set(buffer_ref* reference, symbol* name) {
-    reference->face = findOrAdd(name).face;
+    reference->named = &findOrAdd(name);
 }
 
 long buffer_ref_exists(const buffer_ref* reference) {
@@ -128,9 +137,7 @@ long buffer_ref_exists(const buffer_ref* reference) {
 }
 
 buffer* buffer_ref_getobject(const buffer_ref* reference) {
-    if (!reference) return nullptr;
-    buffer* face = reference->face;
-    return *face->buffersOfName > 0 ? face : nullptr;
+    return reference ? reference->named.load()->shown.load() : nullptr;
 }
 
 /// A reference looks its name up at every use, so there is nothing for it to learn.
@@ -140,11 +147,11 @@ status buffer_ref_notify(buffer_ref* /*reference*/, symbol* /*name_space*/, symb
 }
 
 float* buffer_locksamples(buffer* target) {
-    return target ? target->store->lock() : nullptr;
+    return target ? target->named->store.lock() : nullptr;
 }
 
 void buffer_unlocksamples(buffer* target) {
-    if (target) target->store->unlock();
+    if (target) target->named->store.unlock();
 }
 
 long buffer_getchannelcount(const buffer* source) {
@@ -161,13 +168,13 @@ double buffer_getsamplerate(const buffer* source) {
 
 status buffer_setdirty(buffer* target) {
     if (!target) return status_failed;
-    target->store->markDirty();
+    target->named->store.markDirty();
     return status_ok;
 }
 
 status buffer_edit_begin(buffer* target) {
     if (!target) return status_failed;
-    target->store->beginEdit();
+    target->named->store.beginEdit();
     return status_ok;
 }
 
@@ -178,7 +185,7 @@ status buffer_getinfo(const buffer* source, buffer_info* info) {
 
 status buffer_edit_end(buffer* target, long changed) {
     if (!target) return status_failed;
-    target->store->endEdit();
+    target->named->store.endEdit();
     return changed != 0 ? buffer_setdirty(target) : status_ok;
 }
 

@@ -87,22 +87,6 @@ bool SampleStore::offer(float* memory, long frames, long channels) {
     return true;
 }
 
-bool SampleStore::giveBack(const float* memory, bool wait) {
-    const Claim claim(offerBusy_, wait);
-    if (!claim) return false;
-    if (offer_.memory == memory) offer_ = {};
-    if (samples_ != memory) return true;
-
-    const Claim edit(editing_, wait);
-    if (!edit) return false;
-    while (locks_ > 0) {
-        if (!wait) return false;
-        std::this_thread::yield();
-    }
-    copyLentSamples();
-    return true;
-}
-
 void SampleStore::acceptOffer() {
     const Claim claim(offerBusy_, true);
     const Offer offer = std::exchange(offer_, {});

@@ -33,9 +33,6 @@ public:
     /// [real-time] Asks the main thread to put a plug-in's memory in place of the samples.
     bool offer(float* memory, long frames, long channels);
 
-    /// Goes on with a copy of lent memory. [real-time], and then it may fail, unless it is to wait.
-    bool giveBack(const float* memory, bool wait);
-
 private:
     struct Offer {
         float* memory = nullptr;
