@@ -53,9 +53,13 @@ void prepare(Gain* self, object* chain, short* /*connections*/, double rate, lon
         object_method_direct_getobject(chain, add), self, perform, 0, nullptr);
 }
 
+/// Fills the room that the host offers, if there is some.
 status getGain(void* target, object* /*attribute*/, long* count, atom** atoms) {
+    if (*count < 1 || !*atoms) {
+        sysmem_freeptr(*atoms);
+        *atoms = static_cast<atom*>(sysmem_newptr(sizeof(atom)));
+    }
     *count = 1;
-    *atoms = static_cast<atom*>(sysmem_newptr(sizeof(atom)));
     atom_setfloat(*atoms, static_cast<Gain*>(target)->gain);
     return status_ok;
 }

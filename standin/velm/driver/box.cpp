@@ -99,6 +99,10 @@ long Box::touches(const std::string& attribute) const {
     return found ? listener_->count({velm::gensym("attr_modified"), found}) : 0;
 }
 
+Atoms Box::readOnTouch(const std::string& attribute) const {
+    return valueReadOnTouch(object(), intern(attribute));
+}
+
 std::span<double> Box::input(size_t inlet) {
     return required(signals_).inputs.own.at(inlet);
 }

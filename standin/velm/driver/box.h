@@ -42,6 +42,9 @@ public:
     long notifications(const std::string& message) const;
     /// How often the host has announced that the attribute was touched.
     long touches(const std::string& attribute) const;
+    /// What the host read through the attribute's getter, at once and on the touching thread, the last time
+    /// that it was touched. Empty before then.
+    Atoms readOnTouch(const std::string& attribute) const;
 
     /// The host's own vectors, zero at first and at least a vector long once audio has started. Inputs keep
     /// their contents from block to block. While a threaded host plays, use `BlockHooks` instead.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <mutex>
+#include <thread>
 
 #include "kernel/attributes.h"
 #include "kernel/objects.h"
@@ -25,6 +26,40 @@ velm::status setOne(void* object, velm::symbol* name, const Atom& value) {
     return velm::object_attr_setvalueof(object, name, 1, &value);
 }
 
+/// Holds a flag that threads take in turn. Only touches and the tests that ask what they read take it.
+class Claim {
+public:
+    explicit Claim(std::atomic<bool>& flag) : flag_(flag) {
+        while (flag_.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+    }
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+    ~Claim() { flag_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool>& flag_;
+};
+
+/// As a listener such as an inspector would, on the touching thread. With room made beforehand a getter
+/// of one atom needs no memory. A listener frees the objects that it is given.
+void readOnTouch(void* object, Attribute* attribute, ObjectState::ReadOnTouch& read) {
+    const Claim claim(read.busy);
+    velm::atom* atoms = read.scratch;
+    long count = read.scratchCount;
+    const bool ok =
+        attribute->getter ? attribute->getter(object, attribute, &count, &atoms) == velm::status_ok : false;
+    read.scratch = atoms;
+    read.scratchCount = count;
+    read.count = ok ? count : 0;
+    for (long i = 0; i < read.count; ++i) {
+        if (atoms[i].type == velm::atom_object) {
+            velm::object_free(velm::atom_getobj(&atoms[i]));
+        } else if (i < ObjectState::ReadOnTouch::kMostAtoms) {
+            read.atoms[i] = atoms[i];
+        }
+    }
+}
+
 bool namesAttribute(const velm::atom& atom) {
     return velm::atom_getsym(&atom)->name[0] == '@';
 }
@@ -45,7 +80,21 @@ void prepareTouches(void* object) {
     if (attributes == 0) return;
     ObjectState& state = stateOf(object);
     state.touched = std::vector<std::atomic<bool>>(attributes);
+    state.readOnTouch = std::vector<ObjectState::ReadOnTouch>(attributes);
+    for (ObjectState::ReadOnTouch& read : state.readOnTouch) {
+        read.scratch = static_cast<velm::atom*>(velm::sysmem_newptr(sizeof(velm::atom)));
+        read.scratchCount = 1;
+    }
     state.announcer.reset(velm::qelem_new(object, announceTouches));
+}
+
+Atoms valueReadOnTouch(void* object, velm::symbol* name) {
+    const Attribute* attribute = attributeOf(object, name);
+    if (!attribute || stateOf(object).readOnTouch.empty()) return {};
+    ObjectState::ReadOnTouch& read = stateOf(object).readOnTouch[attribute->index];
+    const Claim claim(read.busy);
+    const long kept = std::min(read.count, ObjectState::ReadOnTouch::kMostAtoms);
+    return Atoms(read.atoms.begin(), read.atoms.begin() + kept);
 }
 
 }  // namespace standin
@@ -100,9 +149,10 @@ status object_attr_setsym(void* target, symbol* name, symbol* value) {
 }
 
 status object_attr_touch(void* target, symbol* name) {
-    const Attribute* attribute = attributeOf(target, name);
+    Attribute* attribute = attributeOf(target, name);
     if (!attribute) return status_failed;
     ObjectState& state = stateOf(target);
+    readOnTouch(target, attribute, state.readOnTouch[attribute->index]);
     state.touched[attribute->index] = true;
     qelem_set(state.announcer.get());
     return status_ok;

@@ -37,6 +37,10 @@ std::optional<OwnedAtoms> readAttribute(void* object, velm::symbol* name);
 /// [any] Gives a new object all that `object_attr_touch` needs, so that it need not allocate.
 void prepareTouches(void* object);
 
+/// [any] What the attribute's getter gave when the attribute was last touched: the host reads a touched
+/// attribute at once, on the touching thread. Empty before the first touch; objects are not kept.
+Atoms valueReadOnTouch(void* object, velm::symbol* name);
+
 /// [main] Registers the attribute classes of the name space "skein".
 void registerMatrixAttributeClasses();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <initializer_list>
 #include <map>
@@ -51,6 +52,23 @@ struct ObjectState {
     /// A flag for each attribute, and the task that announces those that are set.
     std::vector<std::atomic<bool>> touched;
     QueueElement announcer;
+
+    /// What was read through each attribute's getter when it was last touched.
+    struct ReadOnTouch {
+        static constexpr long kMostAtoms = 4;
+
+        std::atomic<bool> busy = false;
+        long count = 0;  ///< Of atoms read, some of which may not have been kept.
+        std::array<velm::atom, kMostAtoms> atoms{};
+        velm::atom* scratch = nullptr;  ///< Room for one atom, made beforehand, for the getter to fill.
+        long scratchCount = 0;
+
+        ReadOnTouch() = default;
+        ReadOnTouch(const ReadOnTouch&) = delete;
+        ReadOnTouch& operator=(const ReadOnTouch&) = delete;
+        ~ReadOnTouch() { velm::sysmem_freeptr(scratch); }
+    };
+    std::vector<ReadOnTouch> readOnTouch;
 };
 
 inline velm::velmclass& classOf(const void* object) {
