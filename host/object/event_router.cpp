@@ -4,6 +4,9 @@
 
 auto EventRouter::withInterface(auto use) {
     KIVO::ParameterEventInterface* trigger = mHandler.triggerInterface();
+    // A caller in the engine already, as one that a trigger or a block tells of a change, reads and sets
+    // what the engine has now. The queued interface learns of the change only afterwards.
+    if (trigger && mCore.mGate.isCallerInside()) return use(*trigger);
     const EngineGate::Pass pass =
         trigger && velm::systhread_istimerthread() ? mCore.mGate.tryEnter() : nullptr;
     if (!pass) return use(mHandler.multiInterface());

@@ -26,7 +26,8 @@ public:
     std::shared_ptr<const KIVO::PatcherState> getPresetSync();
 
 private:
-    /// Calls `use` with the trigger interface if the caller may run the engine now, else with the queued one.
+    /// Calls `use` with the trigger interface if the caller is in the engine or may run it now, else with the
+    /// queued one.
     auto withInterface(auto use);
 
     GuardedCore& mCore;

@@ -62,6 +62,7 @@ TEST_F(DawBoxTest, ASetOnTheSchedulerIsAppliedAnnouncedAndReadableAtOnce) {
     const long touches = box->touches("p0"), modified = box->notifications("modified");
     host.onScheduler([&] { box->set("p0", {0.75}); });
     EXPECT_EQ(patcher->values[0], 0.75);
+    EXPECT_EQ(box->readOnTouch("p0"), Atoms{0.75});
     host.runPending();
     EXPECT_EQ(box->touches("p0"), touches + 1);
     EXPECT_EQ(box->number("p0"), 0.75);
