@@ -97,8 +97,9 @@ TEST_F(Files, AreDownloadedUnderANameOfTheHostsOwn) {
     const auto client = Client::attachedTo(resource.get(), listen);
     const auto download = [&](const std::string& file) {
         symbol* url = intern("file://" + folder / file);
+        const size_t before = heard.size();
         call_method(resource.get(), gensym("download"), url);
-        host.runPending();
+        host.runUntil([&] { return heard.size() > before; });
         EXPECT_EQ(call_method<symbol*>(resource.get(), gensym("geturl")), url);
         return call_method<path_id>(resource.get(), gensym("vol"));
     };

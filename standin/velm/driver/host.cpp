@@ -47,7 +47,9 @@ struct Host::State {
     Timeline timeline;
 };
 
-Host::Host(const HostOptions& options) : state_(std::make_unique<State>(options)) {}
+Host::Host(const HostOptions& options) : state_(std::make_unique<State>(options)) {
+    setDownloadLimits(options.downloads);
+}
 
 Host::~Host() {
     configureAudio({});

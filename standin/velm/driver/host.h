@@ -10,6 +10,7 @@
 #include "kernel/console.h"
 #include "kernel/signal_chain.h"
 #include "kernel/transport.h"
+#include "media/downloads.h"
 
 namespace standin {
 
@@ -27,6 +28,7 @@ struct HostOptions {
     Threading threading = Threading::Stepped;
     std::string deviceClass = "device";  ///< The class of the DAW's device; empty for no device.
     bool isLibrary = false;              ///< The application's attribute "islib".
+    DownloadLimits downloads = {};       ///< For "remote_resource" and the buffers' "url".
 };
 
 /// The running application; one at a time. It starts at time 0 with audio off and the transport stopped.

@@ -3,56 +3,151 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
+#include "kernel/lasting.h"
 #include "kernel/objects.h"
 #include "media/paths.h"
 
 namespace standin {
 namespace {
 
-constexpr long kPatienceSeconds = 30;
+constexpr long kConnectSeconds = 30;
 
-CURLcode fetch(const std::string& url, std::FILE* target) {
-    const std::unique_ptr<CURL, void (*)(CURL*)> transfer(curl_easy_init(), curl_easy_cleanup);
-    CURL* handle = transfer.get();
-    if (!handle) return CURLE_FAILED_INIT;
+struct Limits {
+    std::mutex mutex;
+    DownloadLimits limits;
+};
+
+DownloadLimits currentLimits() {
+    auto& current = lasting<Limits>();
+    const std::lock_guard lock(current.mutex);
+    return current.limits;
+}
+
+/// What the transfer writes to, and what stops it.
+struct Transfer {
+    std::FILE* target;
+    long long most;
+    const std::atomic<bool>* stop;
+    long long written = 0;
+    bool tooLarge = false;
+
+    static size_t write(const char* data, size_t size, size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const size_t bytes = size * count;
+        transfer.written += static_cast<long long>(bytes);
+        // A short count makes the transfer fail.
+        if (transfer.written > transfer.most) return transfer.tooLarge = true, 0;
+        return std::fwrite(data, 1, bytes, transfer.target);
+    }
+
+    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        const auto& transfer = *static_cast<Transfer*>(self);
+        return transfer.stop && *transfer.stop ? 1 : 0;
+    }
+};
+
+std::string fetch(const std::string& url, std::FILE* target, const std::atomic<bool>* stop) {
+    const DownloadLimits limits = currentLimits();
+    Transfer transfer{target, limits.bytes, stop};
+    const std::unique_ptr<CURL, void (*)(CURL*)> easy(curl_easy_init(), curl_easy_cleanup);
+    CURL* handle = easy.get();
+    if (!handle) return curl_easy_strerror(CURLE_FAILED_INIT);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, target);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Transfer::write);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, Transfer::progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kPatienceSeconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kPatienceSeconds);
-    return curl_easy_perform(handle);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.bytes));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, std::lround(limits.seconds * 1000));
+
+    const CURLcode result = curl_easy_perform(handle);
+    if (result == CURLE_OK) return {};
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        return "larger than " + std::to_string(limits.bytes) + " bytes";
+    }
+    if (result == CURLE_OPERATION_TIMEDOUT) return "not done within " + std::to_string(limits.seconds) + " s";
+    return curl_easy_strerror(result);
 }
 
+/// A download on a thread of its own, which tells the main thread when it has ended.
 struct RemoteResource : velm::object {
+    /// [main]
     velm::symbol* url = nullptr;  ///< Of the download that ended last.
-    std::optional<Download> download = {};
+    std::unique_ptr<Download> download = {};
+
+    std::mutex mutex = {};
+    velm::symbol* endedUrl = nullptr;  ///< Under the lock, as the rest of the result.
+    std::unique_ptr<Download> ended = {};
+    std::string failure = {};
+
+    std::atomic<bool> stop = false;
+    std::thread worker = {};
+    QueueElement announcer = {};
+
+    ~RemoteResource() { stopWorker(); }
+
+    /// [main]
+    void stopWorker() {
+        stop = true;
+        if (worker.joinable()) worker.join();
+        stop = false;
+    }
+
+    void run(velm::symbol* wanted) {
+        std::unique_ptr<Download> fetched;
+        std::string failed;
+        try {
+            fetched = std::make_unique<Download>(wanted->name, &stop);
+        } catch (const std::exception& error) {
+            failed = error.what();
+        }
+        const std::lock_guard lock(mutex);
+        endedUrl = wanted;
+        ended = std::move(fetched);
+        failure = std::move(failed);
+        velm::qelem_set(announcer.get());
+    }
+
+    /// [main]
+    void announce() {
+        std::unique_lock lock(mutex);
+        if (!endedUrl) return;
+        url = std::exchange(endedUrl, nullptr);
+        download = std::move(ended);
+        ended.reset();
+        const std::string failed = std::exchange(failure, {});
+        lock.unlock();
+        if (!download) velm::object_error(this, "remote_resource: %s", failed.c_str());
+        velm::object_notify(this, velm::gensym(download ? "complete" : "error"), nullptr);
+    }
 };
 
-/// It runs on the main thread, so that a stepped host gives the same result every time.
-void runDownload(void* owner, velm::symbol* url, short /*count*/, const velm::atom* /*atoms*/) {
-    auto& self = *static_cast<RemoteResource*>(owner);
-    self.url = url;
-    try {
-        self.download.emplace(url->name);
-    } catch (const std::exception&) {
-        self.download.reset();
-    }
-    velm::object_notify(&self, velm::gensym(self.download ? "complete" : "error"), nullptr);
-}
-
+/// The main thread goes on meanwhile; it hears of the end at its next turn. A newer request stops an older.
 void requestDownload(RemoteResource* self, velm::symbol* url) {
-    if (url) velm::defer(self, runDownload, url, 0, nullptr);
+    if (!url) return;
+    self->stopWorker();
+    {
+        const std::lock_guard lock(self->mutex);
+        self->endedUrl = nullptr;
+        self->ended.reset();
+    }
+    self->worker = std::thread(&RemoteResource::run, self, url);
 }
 
 velm::symbol* urlOf(RemoteResource* self) {
@@ -68,21 +163,30 @@ long folderIdOf(RemoteResource* self) {
 }
 
 void* makeRemoteResource() {
-    return instantiate<RemoteResource>(
+    auto* made = instantiate<RemoteResource>(
         velm::class_findbyname(velm::gensym("nobox"), velm::gensym("remote_resource")));
+    made->announcer.reset(
+        velm::qelem_new(made, [](void* self) { static_cast<RemoteResource*>(self)->announce(); }));
+    return made;
 }
 
 }  // namespace
 
-Download::Download(const std::string& url) {
+void setDownloadLimits(const DownloadLimits& limits) {
+    auto& current = lasting<Limits>();
+    const std::lock_guard lock(current.mutex);
+    current.limits = limits;
+}
+
+Download::Download(const std::string& url, const std::atomic<bool>* stop) {
     std::string name = std::filesystem::temp_directory_path() / "velm-download-XXXXXX";
     std::FILE* target = fdopen(mkstemp(name.data()), "wb");
     if (!target) throw std::runtime_error(url + ": no temporary file can be made");
-    CURLcode result = fetch(url, target);
-    if (std::fclose(target) != 0 && result == CURLE_OK) result = CURLE_WRITE_ERROR;
-    if (result != CURLE_OK) {
+    std::string failure = fetch(url, target, stop);
+    if (std::fclose(target) != 0 && failure.empty()) failure = curl_easy_strerror(CURLE_WRITE_ERROR);
+    if (!failure.empty()) {
         unlink(name.c_str());
-        throw std::runtime_error(url + ": " + curl_easy_strerror(result));
+        throw std::runtime_error(url + ": " + failure);
     }
     file_ = name;
 }

@@ -83,7 +83,8 @@ TEST_F(DataLoaderTest, ReportsADownloadThatFails) {
     load("file:///nowhere/sound.wav");
     std::vector<std::string> texts;
     host.runUntil([&] { return !(texts = consoleTexts()).empty(); });
-    EXPECT_THAT(texts, ElementsAre("Couldn't download file from file:///nowhere/sound.wav"));
+    EXPECT_THAT(texts, ElementsAre(testing::StartsWith("remote_resource: file:///nowhere/sound.wav: "),
+                                   "Couldn't download file from file:///nowhere/sound.wav"));
 }
 
 TEST_F(DataLoaderTest, IgnoresADownloadThatIsNoLongerWanted) {

@@ -1,0 +1,163 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "host_helpers.h"
+
+namespace standin {
+namespace {
+
+using namespace velm;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// An HTTP server on the loopback address, for one client at a time. Its answer has no length: an endless
+/// body, or none at all until the client hangs up.
+class LoopbackServer {
+public:
+    enum class Body { Endless, Stalled };
+
+    explicit LoopbackServer(Body body) : body_(body) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            listen(listener_, 4) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no loopback server can be had");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    ~LoopbackServer() {
+        stopping_ = true;
+        shutdown(listener_, SHUT_RDWR);
+        if (const int client = client_.exchange(-1); client >= 0) shutdown(client, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/sound.wav"; }
+
+private:
+    void serve() {
+        while (!stopping_) {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            client_ = client;
+            answer(client);
+            if (client_.exchange(-1) >= 0) shutdown(client, SHUT_RDWR);
+            close(client);
+        }
+    }
+
+    void answer(int client) const {
+        std::array<char, 4096> request{};
+        if (recv(client, request.data(), request.size(), 0) <= 0) return;
+        const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+        if (send(client, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+        if (body_ == Body::Stalled) {
+            while (recv(client, request.data(), request.size(), 0) > 0) {
+            }
+            return;
+        }
+        const std::array<char, 65536> chunk{};
+        while (!stopping_ && send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
+        }
+    }
+
+    const Body body_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<int> client_ = -1;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
+
+struct Downloads : testing::Test {
+    /// Once there is a host, which has the class.
+    void makeResource() {
+        client.reset();
+        resource.reset(new_object(gensym("nobox"), gensym("remote_resource")));
+        ASSERT_TRUE(resource);
+        client = Client::attachedTo(resource.get(), listen);
+        const std::lock_guard lock(mutex);
+        messages.clear();
+    }
+
+    /// What the resource told its clients.
+    std::vector<std::string> heard() {
+        const std::lock_guard lock(mutex);
+        return messages;
+    }
+
+    void download(const std::string& url) { call_method(resource.get(), gensym("download"), intern(url)); }
+
+    std::vector<std::string> consoleTexts() {
+        std::vector<std::string> texts;
+        for (const ConsoleLine& line : takeConsoleLines()) texts.push_back(line.text);
+        return texts;
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> messages;
+    const Client::Listener listen = [this](const std::string& message) {
+        const std::lock_guard lock(mutex);
+        messages.push_back(message);
+    };
+    Owned<> resource;
+    Owned<Client> client;
+};
+
+TEST_F(Downloads, EndAtTheirSizeOrTimeLimitWithAnErrorThatNamesTheAddress) {
+    const struct {
+        LoopbackServer::Body body;
+        DownloadLimits limits;
+        std::string reason;
+    } cases[] = {
+        {LoopbackServer::Body::Endless, {.bytes = 1 << 20}, "larger than 1048576 bytes"},
+        {LoopbackServer::Body::Stalled, {.seconds = 0.25}, "not done within 0.250000 s"},
+    };
+    for (const auto& [body, limits, reason] : cases) {
+        Host host({.downloads = limits});
+        const LoopbackServer server(body);
+        makeResource();
+        download(server.url());
+        host.runUntil([&] { return !heard().empty(); });
+        EXPECT_THAT(heard(), ElementsAre("error"));
+        EXPECT_THAT(consoleTexts(), ElementsAre("remote_resource: " + server.url() + ": " + reason));
+        EXPECT_EQ(call_method<symbol*>(resource.get(), gensym("geturl")), intern(server.url()));
+        EXPECT_EQ(call_method<path_id>(resource.get(), gensym("vol")), -1);
+        client.reset();
+        resource.reset();
+    }
+}
+
+TEST_F(Downloads, LeaveTheMainThreadFreeAndStopWhenTheirObjectGoes) {
+    Host host;
+    const LoopbackServer server(LoopbackServer::Body::Stalled);
+    makeResource();
+    download(server.url());
+    bool served = false;
+    Callback mark{[&] { served = true; }};
+    defer(nullptr, Callback::runDeferred, mark.selector(), 0, nullptr);
+    host.runUntil([&] { return served; });
+    EXPECT_THAT(heard(), IsEmpty());
+    client.reset();
+    resource.reset();
+}
+
+}  // namespace
+}  // namespace standin
