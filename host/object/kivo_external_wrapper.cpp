@@ -74,9 +74,9 @@ void kivo_external_wrapper::do_trigger(void* /*owner*/, velm::symbol* /*selector
     });
 }
 
-long kivo_external_wrapper::getSilencedBlocks(void* box) {
+long kivo_silenced_blocks(void* box) {
     const kivo_external_wrapper* self = wrapperIn(box);
-    return self ? self->mRunner.silencedBlocks() : 0;
+    return self ? self->silencedBlocks() : 0;
 }
 
 void kivo_external_wrapper::setUpClass(const quon::atoms& hostClass) {
@@ -86,8 +86,6 @@ void kivo_external_wrapper::setUpClass(const quon::atoms& hostClass) {
     auto* type = hostClass.at_or_zero(0).as_object<velm::velmclass>();
     velm::class_addmethod(type, velm::to_method(kivowrapper_parameter_attr_override),
                           "parameter_attr_override", velm::takes_direct_call);
-    velm::class_addmethod(type, velm::to_method(getSilencedBlocks), "getsilencedblocks",
-                          velm::takes_direct_call);
     const quon::atom info = kClassInfoValue;
     velm::class_parameter_setinfo(type, kClassInfoKind, 1, &info);
 }

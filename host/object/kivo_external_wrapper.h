@@ -40,13 +40,13 @@ public:
     /// The framework calls it when the host prepares audio.
     MainThreadMessage dspsetup{*this, "dspsetup", asHandler([this] { prepareForAudio(); })};
 
+    /// [any] How often the audio thread found the engine busy.
+    long silencedBlocks() const { return mRunner.silencedBlocks(); }
+
 private:
     /// [scheduler] Lets the engine catch up to the time in the atom after the lifeline's, for which a clock
     /// of the patcher is set. Only the DAW-hosted edition schedules it.
     static velm::deferred_call do_trigger;
-
-    /// [any] The class method "getsilencedblocks": how often the audio thread found the engine busy.
-    static long getSilencedBlocks(void* box);
 
     static void setUpClass(const quon::atoms& hostClass);
     void setUpBox();
@@ -86,3 +86,7 @@ private:
     /// What the scheduled triggers carry in place of the box. Cut before anything else goes.
     quon::lifeline mTriggerLifeline{this};
 };
+
+/// [any] How many audio blocks of a box of the class were silent because another thread had its engine; 0
+/// once the box has begun to go. For tests, which find it by name: it is no part of the class.
+VELM_API long kivo_silenced_blocks(void* box);

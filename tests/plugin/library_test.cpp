@@ -29,6 +29,7 @@ TEST(Library, ExportsItsEntriesAndNothingElse) {
                                            "GetPatcherFactoryFunction",
                                            "ExternalLoaderFactory",
                                            "kivo_path_is_url",
+                                           "kivo_silenced_blocks",
                                            "KIVO::DataRefBindVelmBuffer",
                                            "KIVO::DataRefUnbindVelmBuffer",
                                            "KIVO::DataLoaderHandoffData",
@@ -60,7 +61,15 @@ TEST(Library, ABoxHasTheVoicesPortsAndAnAttributeForEachParameter) {
     EXPECT_THAT(box.outlets(), ElementsAre("signal", "signal", "signal"));
     EXPECT_EQ(box.assist(velm::assist_outlet, 2), "Signal Outlet #3");
 
-    auto attributes = standin::describeClass(kClassName).value().attributes;
+    const standin::ClassInfo described = standin::describeClass(kClassName).value();
+    std::vector<std::string> methods;
+    for (const auto& [name, code] : described.methods) methods.push_back(name);
+    // What the messages, signals, attributes and parameters give, and nothing for tests alone.
+    EXPECT_THAT(methods,
+                ElementsAre("assist", "bang", "dsp64", "dspstate", "float", "getvalueof", "int", "list",
+                            "message", "notify", "parameter_attr_override", "preset", "setup", "setvalueof"));
+
+    auto attributes = described.attributes;
     EXPECT_EQ(attributes.erase("value") + attributes.erase("SoundFile") + attributes.erase("ZephViz"), 3U);
     EXPECT_EQ(attributes.size(), 149U);
     host.runPending();

@@ -2,6 +2,7 @@
 
 // The built library in the stand-in, reached only as a host reaches it.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,9 +109,16 @@ inline standin::BlockHooks playingNotes() {
     }};
 }
 
-/// How many of a box's blocks were silent because another thread kept its engine.
+/// How many of a box's blocks were silent because another thread kept its engine. The library keeps the
+/// count outside the class, where a host that loaded it finds it by name.
 inline long silencedBlocks(const standin::Box& box) {
-    return velm::call_method(box.object(), velm::gensym("getsilencedblocks"));
+    using Count = long(void* box);
+    static Count* const count = [] {
+        void* library = dlopen(PACKAGE_FOLDER "/externals/quib_mono_24~.so", RTLD_NOW | RTLD_NOLOAD);
+        return library ? reinterpret_cast<Count*>(dlsym(library, "kivo_silenced_blocks")) : nullptr;
+    }();
+    if (!count) throw std::runtime_error("the library has not been loaded");
+    return count(box.object());
 }
 
 }  // namespace plugin

@@ -5,6 +5,7 @@
 #include "box_fixture.h"
 #include "driver/dictionary_json.h"
 #include "kernel/roles.h"
+#include "kivo_external_wrapper.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ private:
 struct EngineAccessTest : DawBoxTest {
     EngineAccessTest() { startAndSettle(); }
 
-    long silencedBlocks() const {
-        return velm::call_method(box->object(), velm::gensym("getsilencedblocks"));
-    }
+    long silencedBlocks() const { return kivo_silenced_blocks(box->object()); }
     double saved(const char* id) const { return standin::dictionaryToJson(box->value().get())[id]["value"]; }
 };
 
