@@ -69,8 +69,10 @@ VELM_API status object_attr_setlong(void* target, symbol* name, long value);
 VELM_API status object_attr_setfloat(void* target, symbol* name, double value);
 VELM_API status object_attr_setsym(void* target, symbol* name, symbol* value);
 
-/// [real-time] Says that an attribute's value has changed. Later, on the main thread and once however often
-/// it was said, the object's clients hear "attr_modified" with the attribute object as data.
+/// [real-time] Says that an attribute's value has changed. The host reads it at once through its getter, on
+/// the calling thread, as a listener would; so a getter gives the new value by then. Later, on the main
+/// thread and once however often it was said, the object's clients hear "attr_modified" with the attribute
+/// object as data.
 VELM_API status object_attr_touch(void* target, symbol* name);
 
 /// [any] The number of atoms before the first symbol that begins with "@".

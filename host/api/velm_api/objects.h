@@ -40,10 +40,11 @@ VELM_API velmclass* class_findbyname(symbol* name_space, symbol* name);
 /// [any] A block for one instance, zeroed behind its header and aligned to 64 bytes. Null without a class.
 VELM_API void* object_alloc(velmclass* type);
 
-/// [main] Frees an object; null is ignored. Clients hear "free"; the object's attachments and its waiting
-/// `defer` and `schedulef` calls are dropped, and one that runs on another thread is waited for; the
-/// class's destructor runs; the block is released. A constructor that fails frees its block this way too,
-/// so the destructor must cope with a block that is still zeroed. [any] for a dictionary.
+/// [main] Frees an object; null is ignored. Clients hear "free"; the object's attachments end, and a
+/// notification that is delivered to it on another thread is waited for; the class's destructor runs; the
+/// block is released. Waiting `defer` and `schedulef` calls that name it are not dropped. A constructor that
+/// fails frees its block this way too, so the destructor must cope with a block that is still zeroed. [any]
+/// for a dictionary.
 VELM_API status object_free(void* target);
 
 /// [real-time] The name of the object's class; the empty symbol for null.

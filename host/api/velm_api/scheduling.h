@@ -41,7 +41,8 @@ VELM_API void qelem_free(qelem* target);
 using deferred_call = void(void* owner, symbol* selector, short count, const atom* atoms);
 
 /// [real-time] Each posts a call with a copy of the atoms (not of dictionaries that they point to).
-/// Freeing the owner drops it. They allocate only for more than 4 atoms or 1024 waiting calls.
+/// Freeing the owner does not drop it: a call that would reach a freed owner is a fault, so one that may
+/// come late names no owner. They allocate only for more than 4 atoms or 1024 waiting calls.
 /// `defer` runs the call later on the main thread, in the order of posting; `schedulef` runs it on the
 /// scheduler thread once `gettime_forobject` has reached `time`.
 VELM_API void defer(void* owner, deferred_call* function, symbol* selector, short count, const atom* atoms);
