@@ -64,6 +64,12 @@ public:
     template <typename Step>
     void follow(size_t frames, double& state, Step step);
 
+    /// As `follow`, for two signals at once: where both move, their steps run side by side in one loop.
+    /// `step(n, sample before, i)` makes sample i of signal n.
+    template <typename Step>
+    static void followBoth(std::array<Signal, 2>& signals, std::array<double, 2>& states, size_t frames,
+                           Step step);
+
     /// For loops with a state of their own, which must write all `frames` samples.
     Samples& overwrite(size_t frames);
 
@@ -108,6 +114,32 @@ void Signal::follow(size_t frames, double& state, Step step) {
     Samples& samples = overwrite(frames);
     for (size_t i = 0; i < frames; ++i) samples[i] = sample = step(sample, i);
     state = sample;
+}
+
+template <typename Step>
+void Signal::followBoth(std::array<Signal, 2>& signals, std::array<double, 2>& states, size_t frames,
+                        Step step) {
+    std::array<bool, 2> moves{};
+    for (size_t n = 0; n < 2; ++n) {
+        bool steady = true;
+        moves[n] = !(step(n, states[n], Probe{steady}) == states[n] && steady);
+        if (!moves[n]) signals[n].hold(frames, states[n]);
+    }
+    if (!moves[0] || !moves[1]) {
+        for (size_t n = 0; n < 2; ++n) {
+            if (moves[n])
+                signals[n].follow(frames, states[n],
+                                  [&](double before, auto i) { return step(n, before, i); });
+        }
+        return;
+    }
+    Samples &first = signals[0].overwrite(frames), &second = signals[1].overwrite(frames);
+    std::array<double, 2> samples = states;
+    for (size_t i = 0; i < frames; ++i) {
+        first[i] = samples[0] = step(0, samples[0], i);
+        second[i] = samples[1] = step(1, samples[1], i);
+    }
+    states = samples;
 }
 
 inline Samples& Signal::overwrite(size_t frames) {

@@ -50,16 +50,17 @@ VOICE_VECTORISED void PositionModule::render(const Inputs& in, const Outputs& ou
     const double spread =
         getSampleRate() == 0 ? 0 : p["pGlobalVariation"] * p["pVariationToPosition"] * soundPerMillisecond;
 
-    Signal base, speed, noise, scanned;
+    Signal base, speed, noise;
+    Stereo<Signal> scanned;
     basePosition(in, base, frames);
     scanSpeed(in, speed, frames);
     drawNoise(spreadGenerator_, spread != 0, noise, frames);
+    scan(in, speed, scanned, frames);
     for (Side side : kSides) {
-        scan(in, side, speed, scanned, frames);
         out[side].compute(frames, [&](auto i) {
             const double scatter = in[kVariation + side].times(spread, i) * std::abs(noise[i]);
             return fraction(in[kLfo + side].times(p["pLFOToPosition"], i) + base[i] + scatter + 1 +
-                            scanned[i]);
+                            scanned[side][i]);
         });
     }
 }
@@ -97,16 +98,20 @@ void PositionModule::scanSpeed(const Inputs& in, Signal& speed, size_t frames) c
     });
 }
 
-void PositionModule::scan(const Inputs& in, Side side, const Signal& speed, Signal& scanned, size_t frames) {
+/// Both sides in one loop, so that their two chains of sums overlap.
+void PositionModule::scan(const Inputs& in, const Signal& speed, Stereo<Signal>& scanned, size_t frames) {
     const auto p = operands<kParameters>();
     const double distance = p["pScanDistance"];
     const bool loops = p["pScanLoopOn"] > 0;
     const double lowest = loops ? -distance : 0;
 
-    Signal step;
-    step.compute(frames, [&](auto i) { return speed[i] * (1 + in[kLfo + side].times(p["pLFOToScan"], i)); });
-    scanned.follow(frames, scanned_[side], [&](double before, auto i) {
-        const double next = in[kTrigger][i] > 0 ? step[i] : before + step[i];
+    Stereo<Signal> step;
+    for (Side side : kSides) {
+        step[side].compute(
+            frames, [&](auto i) { return speed[i] * (1 + in[kLfo + side].times(p["pLFOToScan"], i)); });
+    }
+    Signal::followBoth(scanned, scanned_, frames, [&](Side side, double before, auto i) {
+        const double next = in[kTrigger][i] > 0 ? step[side][i] : before + step[side][i];
         if (next > lowest && next < distance) [[likely]] {
             return next;
         }

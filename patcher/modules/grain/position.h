@@ -21,7 +21,7 @@ private:
 
     void basePosition(const Inputs& in, Signal& base, size_t frames);
     void scanSpeed(const Inputs& in, Signal& speed, size_t frames) const;
-    void scan(const Inputs& in, Side side, const Signal& speed, Signal& scanned, size_t frames);
+    void scan(const Inputs& in, const Signal& speed, Stereo<Signal>& scanned, size_t frames);
 
     Float32View sound_;
     Xoshiro256 spreadGenerator_, offsetGenerator_;
