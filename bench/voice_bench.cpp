@@ -18,18 +18,20 @@ void wholeVoice(benchmark::State& state, const nlohmann::json& preset) {
     playVoice(state, bare);
 }
 
-/// One module, over and over on the signals of the voice's last pass, and its share of the whole voice's
-/// time for as many blocks.
+/// One module, over and over on the signals of the voice's last pass, and its share of the time of the
+/// whole voice, which plays 2000 blocks after it.
 void oneModule(benchmark::State& state, const char* scene, size_t turn) {
     using Clock = std::chrono::steady_clock;
+    constexpr int kVoiceBlocks = 2000;
     BareVoice bare(scenePreset(scene));
     state.SetLabel(bare.voice.module(KIVO::voice::kRouting[turn].module).name());
     const auto start = Clock::now();
     for ([[maybe_unused]] auto iteration : state) bare.voice.performTurn(turn, kFrames);
     const auto between = Clock::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) bare.play();
+    for (int block = 0; block < kVoiceBlocks; ++block) bare.play();
     const std::chrono::duration<double> module = between - start, voice = Clock::now() - between;
-    state.counters["percent"] = 100 * module / voice;
+    state.counters["percent"] =
+        100 * (module / static_cast<double>(state.iterations())) / (voice / kVoiceBlocks);
     reportPerFrame(state);
 }
 
