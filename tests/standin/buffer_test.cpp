@@ -116,7 +116,15 @@ TEST_F(Buffers, AreFilledFromFilesAndUrls) {
     EXPECT_THAT(samples.read().samples, ElementsAre(0.25F));
     EXPECT_EQ(takeConsoleLines().size(), 1U);
 
+    // A download ends later, and its sound follows.
     object_attr_setsym(found(), gensym("url"), intern("file://" + folder / "two.wav"));
+    host.runUntil([&] { return samples.read().samples == std::vector{0.5F}; });
+    const std::string absent = "file://" + folder / "absent.wav";
+    object_attr_setsym(found(), gensym("url"), intern(absent));
+    std::vector<ConsoleLine> lines;
+    host.runUntil([&] { return !(lines = takeConsoleLines()).empty(); });
+    EXPECT_THAT(lines,
+                ElementsAre(testing::Field(&ConsoleLine::text, testing::StartsWith("buffer~: " + absent))));
     EXPECT_THAT(samples.read().samples, ElementsAre(0.5F));
 }
 

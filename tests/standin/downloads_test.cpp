@@ -6,10 +6,13 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host_helpers.h"
+#include "scratch_files.h"
 
 namespace standin {
 namespace {
@@ -19,7 +22,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// An HTTP server on the loopback address, for one client at a time. Its answer has no length: an endless
-/// body, or none at all until the client hangs up.
+/// body, or none at all until the client hangs up. It counts the requests that it has read and the clients
+/// that it is done with.
 class LoopbackServer {
 public:
     enum class Body { Endless, Stalled };
@@ -50,6 +54,8 @@ public:
     }
 
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/sound.wav"; }
+    int requests() const { return requests_; }
+    int hangUps() const { return hangUps_; }
 
 private:
     void serve() {
@@ -60,12 +66,14 @@ private:
             answer(client);
             if (client_.exchange(-1) >= 0) shutdown(client, SHUT_RDWR);
             close(client);
+            ++hangUps_;
         }
     }
 
-    void answer(int client) const {
+    void answer(int client) {
         std::array<char, 4096> request{};
         if (recv(client, request.data(), request.size(), 0) <= 0) return;
+        ++requests_;
         const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
         if (send(client, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
         if (body_ == Body::Stalled) {
@@ -83,8 +91,16 @@ private:
     int port_ = 0;
     std::atomic<int> client_ = -1;
     std::atomic<bool> stopping_ = false;
+    std::atomic<int> requests_ = 0;
+    std::atomic<int> hangUps_ = 0;
     std::thread thread_;
 };
+
+std::vector<std::string> consoleTexts() {
+    std::vector<std::string> texts;
+    for (const ConsoleLine& line : takeConsoleLines()) texts.push_back(line.text);
+    return texts;
+}
 
 struct Downloads : testing::Test {
     /// Once there is a host, which has the class.
@@ -104,12 +120,6 @@ struct Downloads : testing::Test {
     }
 
     void download(const std::string& url) { call_method(resource.get(), gensym("download"), intern(url)); }
-
-    std::vector<std::string> consoleTexts() {
-        std::vector<std::string> texts;
-        for (const ConsoleLine& line : takeConsoleLines()) texts.push_back(line.text);
-        return texts;
-    }
 
     std::mutex mutex;
     std::vector<std::string> messages;
@@ -157,6 +167,43 @@ TEST_F(Downloads, LeaveTheMainThreadFreeAndStopWhenTheirObjectGoes) {
     EXPECT_THAT(heard(), IsEmpty());
     client.reset();
     resource.reset();
+}
+
+/// A buffer whose sound comes from its "url".
+struct BufferDownloads : testing::Test {
+    void setUrl(const std::string& url) { object_attr_setsym(buffer->object(), gensym("url"), intern(url)); }
+    std::vector<float> shown() const { return buffer->read().samples; }
+
+    Host host;
+    std::optional<SampleBuffer> buffer{std::in_place, "name", Sound{{0.25F}}};
+};
+
+TEST_F(BufferDownloads, LeaveTheMainThreadFreeAndStopWhenTheBufferGoes) {
+    const LoopbackServer server(LoopbackServer::Body::Stalled);
+    setUrl(server.url());
+    host.runUntil([&] { return server.requests() == 1; });
+    EXPECT_THAT(consoleTexts(), IsEmpty()) << "the main thread waited for the download to end";
+    EXPECT_EQ(server.hangUps(), 0);
+    EXPECT_THAT(shown(), ElementsAre(0.25F));
+
+    buffer.reset();
+    host.runUntil([&] { return server.hangUps() == 1; });
+    host.runPending();
+    EXPECT_THAT(SampleBuffer("name").read().samples, IsEmpty());
+    EXPECT_THAT(consoleTexts(), IsEmpty());
+}
+
+TEST_F(BufferDownloads, TakeTheSoundOfTheLatestUrlAndStopAnEarlierOne) {
+    const ScratchFolder folder;
+    writeSound(folder / "one.wav", {{0.5F}});
+    const LoopbackServer server(LoopbackServer::Body::Stalled);
+    setUrl(server.url());
+    host.runUntil([&] { return server.requests() == 1; });
+
+    setUrl("file://" + folder / "one.wav");
+    host.runUntil([&] { return server.hangUps() == 1; });
+    host.runUntil([&] { return shown() == std::vector{0.5F}; });
+    EXPECT_THAT(consoleTexts(), IsEmpty());
 }
 
 }  // namespace

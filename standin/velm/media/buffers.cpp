@@ -21,8 +21,16 @@ struct Named;
 /// is left with freed memory, as in Velm.
 struct lumo::velm::buffer : object {
     standin::Named* named;
+    /// [main] What "url" asked for last.
+    standin::BackgroundDownload download{
+        [this](symbol*, std::unique_ptr<standin::Download> file, const std::string& failure) {
+            arrived(file.get(), failure);
+        }};
 
     ~buffer();
+
+    /// [main] Takes the sound of a download, or tells why there is none.
+    void arrived(const standin::Download* file, const std::string& failure);
 };
 
 struct lumo::velm::buffer_ref : object {
@@ -74,10 +82,11 @@ void replace(velm::buffer* buffer, velm::symbol* file) {
     fill(buffer, [file] { return readSound(findInSearchPath(file->name).value_or(file->name)); });
 }
 
+/// The sound follows once it has arrived; a later URL replaces one that is still on its way.
 velm::status setUrl(void* buffer, velm::object* /*attribute*/, long count, const velm::atom* atoms) {
     if (count < 1) return velm::status_failed;
-    return fill(static_cast<velm::buffer*>(buffer),
-                [atoms] { return readSound(Download(velm::atom_getsym(atoms)->name).file()); });
+    static_cast<velm::buffer*>(buffer)->download.start(velm::atom_getsym(atoms));
+    return velm::status_ok;
 }
 
 long useExternalSamples(velm::buffer* buffer, float* memory, long frames, long channels) {
@@ -111,12 +120,19 @@ void registerBufferClass() {
 }  // namespace standin
 
 lumo::velm::buffer::~buffer() {
+    // Nothing that it fetches reaches the buffer from now on.
+    download.stop();
     std::erase(named->buffers, this);
     named->shown = named->buffers.empty() ? nullptr : named->buffers.front();
     // A block that looked this buffer up may use it until it ends, and no longer.
     standin::chain::awaitBlockEnd();
     standin::schedulerTasks().awaitRunEnd();
     if (named->buffers.empty()) named->store.assign({{}, 0, sys_getsr()});
+}
+
+void lumo::velm::buffer::arrived(const standin::Download* file, const std::string& failure) {
+    if (!file) return object_error(this, "buffer~: %s", failure.c_str());
+    standin::fill(this, [file] { return standin::readSound(file->file()); });
 }
 
 namespace lumo::velm {

@@ -85,69 +85,29 @@ std::string fetch(const std::string& url, std::FILE* target, const std::atomic<b
     return curl_easy_strerror(result);
 }
 
-/// A download on a thread of its own, which tells the main thread when it has ended.
+/// Tells its clients how the download that it was asked for ended.
 struct RemoteResource : velm::object {
-    /// [main]
-    velm::symbol* url = nullptr;  ///< Of the download that ended last.
+    /// [main] Of the download that ended last.
+    velm::symbol* url = nullptr;
     std::unique_ptr<Download> download = {};
 
-    std::mutex mutex = {};
-    velm::symbol* endedUrl = nullptr;  ///< Under the lock, as the rest of the result.
-    std::unique_ptr<Download> ended = {};
-    std::string failure = {};
-
-    std::atomic<bool> stop = false;
-    std::thread worker = {};
-    QueueElement announcer = {};
-
-    ~RemoteResource() { stopWorker(); }
+    BackgroundDownload fetcher{
+        [this](velm::symbol* endedUrl, std::unique_ptr<Download> file, const std::string& failure) {
+            ended(endedUrl, std::move(file), failure);
+        }};
 
     /// [main]
-    void stopWorker() {
-        stop = true;
-        if (worker.joinable()) worker.join();
-        stop = false;
-    }
-
-    void run(velm::symbol* wanted) {
-        std::unique_ptr<Download> fetched;
-        std::string failed;
-        try {
-            fetched = std::make_unique<Download>(wanted->name, &stop);
-        } catch (const std::exception& error) {
-            failed = error.what();
-        }
-        const std::lock_guard lock(mutex);
-        endedUrl = wanted;
-        ended = std::move(fetched);
-        failure = std::move(failed);
-        velm::qelem_set(announcer.get());
-    }
-
-    /// [main]
-    void announce() {
-        std::unique_lock lock(mutex);
-        if (!endedUrl) return;
-        url = std::exchange(endedUrl, nullptr);
-        download = std::move(ended);
-        ended.reset();
-        const std::string failed = std::exchange(failure, {});
-        lock.unlock();
-        if (!download) velm::object_error(this, "remote_resource: %s", failed.c_str());
+    void ended(velm::symbol* endedUrl, std::unique_ptr<Download> file, const std::string& failure) {
+        url = endedUrl;
+        download = std::move(file);
+        if (!download) velm::object_error(this, "remote_resource: %s", failure.c_str());
         velm::object_notify(this, velm::gensym(download ? "complete" : "error"), nullptr);
     }
 };
 
 /// The main thread goes on meanwhile; it hears of the end at its next turn. A newer request stops an older.
 void requestDownload(RemoteResource* self, velm::symbol* url) {
-    if (!url) return;
-    self->stopWorker();
-    {
-        const std::lock_guard lock(self->mutex);
-        self->endedUrl = nullptr;
-        self->ended.reset();
-    }
-    self->worker = std::thread(&RemoteResource::run, self, url);
+    if (url) self->fetcher.start(url);
 }
 
 velm::symbol* urlOf(RemoteResource* self) {
@@ -163,11 +123,8 @@ long folderIdOf(RemoteResource* self) {
 }
 
 void* makeRemoteResource() {
-    auto* made = instantiate<RemoteResource>(
+    return instantiate<RemoteResource>(
         velm::class_findbyname(velm::gensym("nobox"), velm::gensym("remote_resource")));
-    made->announcer.reset(
-        velm::qelem_new(made, [](void* self) { static_cast<RemoteResource*>(self)->announce(); }));
-    return made;
 }
 
 }  // namespace
@@ -193,6 +150,53 @@ Download::Download(const std::string& url, const std::atomic<bool>* stop) {
 
 Download::~Download() {
     unlink(file_.c_str());
+}
+
+BackgroundDownload::BackgroundDownload(Ended ended)
+    : ended_(std::move(ended)),
+      announcer_(
+          velm::qelem_new(this, [](void* self) { static_cast<BackgroundDownload*>(self)->announce(); })) {}
+
+void BackgroundDownload::start(velm::symbol* url) {
+    stop();
+    worker_ = std::thread(&BackgroundDownload::run, this, url);
+}
+
+void BackgroundDownload::stop() {
+    stopping_ = true;
+    if (worker_.joinable()) worker_.join();
+    stopping_ = false;
+    // One that ended before it could be announced is dropped with the rest.
+    const std::lock_guard lock(mutex_);
+    endedUrl_ = nullptr;
+    file_.reset();
+    failure_.clear();
+}
+
+void BackgroundDownload::run(velm::symbol* url) {
+    std::unique_ptr<Download> fetched;
+    std::string failed;
+    try {
+        fetched = std::make_unique<Download>(url->name, &stopping_);
+    } catch (const std::exception& error) {
+        failed = error.what();
+    }
+    const std::lock_guard lock(mutex_);
+    endedUrl_ = url;
+    file_ = std::move(fetched);
+    failure_ = std::move(failed);
+    velm::qelem_set(announcer_.get());
+}
+
+void BackgroundDownload::announce() {
+    std::unique_lock lock(mutex_);
+    if (!endedUrl_) return;
+    velm::symbol* url = std::exchange(endedUrl_, nullptr);
+    std::unique_ptr<Download> file = std::move(file_);
+    const std::string failure = std::exchange(failure_, {});
+    lock.unlock();
+    // Last, because the owner may start anew.
+    ended_(url, std::move(file), failure);
 }
 
 void registerRemoteResourceClass() {

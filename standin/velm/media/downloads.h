@@ -2,7 +2,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include "kernel/handles.h"
 
 namespace standin {
 
@@ -29,6 +35,41 @@ public:
 
 private:
     std::filesystem::path file_;
+};
+
+/// [main] One download at a time, on a thread of its own, so that the main thread goes on meanwhile; the
+/// owner hears of its end at the main thread's next turn. A newer start stops an older download, and so
+/// does the end of this object: nothing is heard of a download that was stopped.
+class BackgroundDownload {
+public:
+    /// [main] The file, or null and a text that names the URL.
+    using Ended =
+        std::function<void(velm::symbol* url, std::unique_ptr<Download> file, const std::string& failure)>;
+
+    explicit BackgroundDownload(Ended ended);
+    BackgroundDownload(const BackgroundDownload&) = delete;
+    BackgroundDownload& operator=(const BackgroundDownload&) = delete;
+    ~BackgroundDownload() { stop(); }
+
+    /// [main]
+    void start(velm::symbol* url);
+    /// [main] Returns when the download's thread has ended.
+    void stop();
+
+private:
+    void run(velm::symbol* url);
+    void announce();
+
+    const Ended ended_;
+
+    std::mutex mutex_;
+    velm::symbol* endedUrl_ = nullptr;  ///< Under the lock, as the rest of the result.
+    std::unique_ptr<Download> file_;
+    std::string failure_;
+
+    std::atomic<bool> stopping_ = false;
+    std::thread worker_;
+    QueueElement announcer_;
 };
 
 /// [main] Registers the host class "remote_resource".
