@@ -1,5 +1,8 @@
 #include "buffer_binding.h"
 
+#include <array>
+#include <cstdio>
+
 namespace KIVO {
 namespace {
 
@@ -26,6 +29,15 @@ void warn(const _kivo_bufferref& bufferRef, const char* reason) {
     velm::object_warn(bufferRef.buffer, "Can't sync KIVO buffer to Velm buffer: %s", reason);
 }
 
+/// [audio] Names the buffer without taking memory from the heap.
+void warnOfTooManyLoans(_kivo_bufferref& bufferRef) {
+    std::array<char, 512> reason{};
+    std::snprintf(reason.data(), reason.size(),
+                  "Velm buffer \"%s\" can't be lent memory while %zu earlier loans are outstanding",
+                  kivo_bufferref_getname(&bufferRef)->name, _kivo_bufferref::kMostLoans);
+    warn(bufferRef, reason.data());
+}
+
 /// The runtime's own memory wins, unless the two had agreed on it and the host has moved on since.
 bool runtimeWins(const DataRef& runtime, const Memory& host, const _kivo_bufferref& bufferRef) {
     const void* agreed = kivo_bufferref_getlastaddress(&bufferRef);
@@ -40,9 +52,11 @@ void lend(DataRefIndex index, const DataRef& runtime, const Memory& host, _kivo_
     const size_t channels = runtime.type.channels;
     if (host.data == runtime.data && host.bytes == runtime.size && host.type.channels == channels) return;
 
+    auto* memory = reinterpret_cast<float*>(runtime.data);
+    if (!hasRoomForLoan(bufferRef, memory)) return warnOfTooManyLoans(bufferRef);
     const size_t frames = channels == 0 ? 0 : runtime.size / (sizeof(float) * channels);
-    if (lendMemory(bufferRef, reinterpret_cast<float*>(runtime.data), static_cast<long>(frames),
-                   static_cast<long>(channels), reinterpret_cast<float*>(host.data))) {
+    if (lendMemory(bufferRef, memory, static_cast<long>(frames), static_cast<long>(channels),
+                   reinterpret_cast<float*>(host.data))) {
         // The runtime borrows what it owned, so that it never frees memory that a buffer may show.
         update(index, runtime.data, runtime.size, runtime.type);
     }

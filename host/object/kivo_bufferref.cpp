@@ -39,6 +39,19 @@ void endLoan(_kivo_bufferref& self, LentMemory& loan) {
     keepForGood(loan);
 }
 
+/// [audio] Where that loan to that buffer is kept, or else an empty place; null when there is neither.
+LentMemory* placeForLoan(_kivo_bufferref& self, const float* memory, const velm::symbol* borrower) {
+    const auto isThisLoan = [&](const LentMemory& loan) {
+        return loan.memory == memory && loan.borrower == borrower;
+    };
+    auto place = std::find_if(self.loans.begin(), self.loans.end(), isThisLoan);
+    if (place == self.loans.end()) {
+        place =
+            std::find_if(self.loans.begin(), self.loans.end(), [](const auto& loan) { return !loan.memory; });
+    }
+    return place == self.loans.end() ? nullptr : &*place;
+}
+
 }  // namespace
 
 void kivo_bufferref_register() {
@@ -119,17 +132,14 @@ bool kivo_bufferref_ispending(const _kivo_bufferref* self) {
     return self->pending;
 }
 
+bool hasRoomForLoan(_kivo_bufferref& self, const float* memory) {
+    return placeForLoan(self, memory, kivo_bufferref_getname(&self)) != nullptr;
+}
+
 bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown) {
     velm::symbol* name = kivo_bufferref_getname(&self);
-    const auto isThisLoan = [&](const LentMemory& loan) {
-        return loan.memory == memory && loan.borrower == name;
-    };
-    auto place = std::find_if(self.loans.begin(), self.loans.end(), isThisLoan);
-    if (place == self.loans.end()) {
-        place =
-            std::find_if(self.loans.begin(), self.loans.end(), [](const auto& loan) { return !loan.memory; });
-    }
-    if (place == self.loans.end()) return false;
+    LentMemory* place = placeForLoan(self, memory, name);
+    if (!place) return false;
     if (!velm::call_method(self.buffer, kLend, memory, frames, channels, shown == nullptr)) return false;
 
     *place = {memory, name};

@@ -62,6 +62,10 @@ VELM_API void* kivo_bufferref_getlastaddress(const _kivo_bufferref* self);
 VELM_API void kivo_bufferref_make_pending(_kivo_bufferref* self, void* address);
 VELM_API bool kivo_bufferref_ispending(const _kivo_bufferref* self);
 
+/// [audio] Whether the reference can keep a loan of that memory to the buffer of its name: it has lent it
+/// there already, or has fewer than `kMostLoans` loans.
+bool hasRoomForLoan(_kivo_bufferref& self, const float* memory);
+
 /// [audio] Asks the buffer to use the runtime's memory in place of `shown`, the samples that the lock found.
 /// On success the memory is the reference's from then on: the caller has the runtime borrow it instead of
 /// own it. When the buffer is too busy to listen, or the reference has too many loans, nothing changes.

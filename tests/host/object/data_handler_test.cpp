@@ -113,6 +113,25 @@ TEST_F(DataHandlerTest, LentMemoryThatOnlyTheBoxsOwnBufferShowsGoesWithTheBox) {
     EXPECT_THAT(consoleTexts(), IsEmpty());
 }
 
+TEST_F(DataHandlerTest, WarnsNamingTheBufferWhenItHasLentToTooManyBuffers) {
+    // With "display", the first four take loans that they go on showing, and the fifth is refused.
+    const std::vector<std::string> others{"b", "c", "d", "e"};
+    const std::vector<SampleBuffer> borrowers(others.begin(), others.end());
+    makeLendingBox();
+    for (const std::string& name : others) {
+        box->set("display", {name});
+        display().allocateIfNeeded();
+        playBlock();
+    }
+    EXPECT_THAT(borrowers[2].read().samples, testing::SizeIs(4));
+    EXPECT_THAT(borrowers[3].read().samples, IsEmpty());
+    playBlock();
+    const std::string warning =
+        "Can't sync KIVO buffer to Velm buffer: Velm buffer \"e\" can't be lent memory "
+        "while 4 earlier loans are outstanding";
+    EXPECT_THAT(consoleTexts(), ElementsAre(warning, warning));
+}
+
 TEST_F(DataHandlerTest, TheHostsNewSamplesEndALoan) {
     SampleBuffer borrower("display");
     makeLendingBox();
