@@ -39,8 +39,9 @@ public:
     /// Mirrors a new patcher's references; the old ones give their memory back.
     void rebuild(PatcherInterface& patcher);
     /// Keeps the mirrors, which point into the patcher, from a set on another thread while the patcher is
-    /// replaced. The audio thread never takes it, as no block runs then.
-    std::mutex& mirrorsMutex() { return mirrorsMutex_; }
+    /// replaced. The audio thread never takes it, as no block runs then. Recursive, since a lender that is
+    /// given its memory back during the replacement may lend again at once.
+    std::recursive_mutex& mirrorsMutex() { return mirrorsMutex_; }
 
     size_t count() const { return list_.size(); }
     /// Null for a position out of range.
@@ -67,7 +68,7 @@ private:
     ExternalDataHandler::UpdateFunction update_;
     ExternalDataHandler::ReleaseFunction release_;
 
-    std::mutex mirrorsMutex_;
+    std::recursive_mutex mirrorsMutex_;
     StringMap<std::shared_ptr<ExternalDataRef>> mirrors_;
     std::vector<ExternalDataRef*> list_;  ///< In the patcher's index order.
     SingleProducerQueue<ExternalDataEvent> queue_;

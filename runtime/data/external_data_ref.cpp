@@ -9,7 +9,7 @@ ExternalDataInfo ExternalDataRef::getInfo() const {
 }
 
 bool ExternalDataRef::accepts(DataType::Type type) const {
-    return type != DataType::Type::Untyped && type == dataRef().type.type;
+    return dataRef_ && type != DataType::Type::Untyped && type == dataRef_->type.type;
 }
 
 void ExternalDataRef::updateDataRef(char* data, size_t bytes) {
@@ -30,15 +30,16 @@ void ExternalDataRef::setFormat(const DataType& type) {
 }
 
 void ExternalDataRef::attach(DataRefIndex index, DataRef& ref) {
-    // The releaser came with the old memory and must never be shown the new patcher's own.
-    if (memory_ != ref.data) {
-        giveBackMemory(ref.data);
-        releaser_ = nullptr;
-    }
     index_ = index;
     dataRef_ = &ref;
     file_ = ref.file ? ref.file : "";
     tag_ = ref.tag ? ref.tag : "";
+    // The releaser came with the old memory and must never be shown the new patcher's own. It is called
+    // once the reference is whole again, as the lender may lend anew from inside it.
+    if (memory_ != ref.data) {
+        giveBackMemory(ref.data);
+        releaser_ = nullptr;
+    }
 }
 
 void ExternalDataRef::giveBackMemory(char* successor) {

@@ -39,7 +39,7 @@ public:
     /// Whether the patcher wrote into the data during this block.
     bool isTouched() const { return dataRef().touched; }
 
-    /// Whether memory of this sample width can be bound.
+    /// Whether memory of this sample width can be bound. Between patchers, none can.
     bool accepts(DataType::Type type) const;
 
     /// Borrows the memory, or none, and lets go of what the reference had.

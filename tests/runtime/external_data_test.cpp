@@ -138,6 +138,26 @@ TEST_F(ExternalData, IsLentSafelyWhileAnotherThreadInstallsPatchers) {
     EXPECT_EQ(installed->refs[1].data, first);
 }
 
+TEST_F(ExternalData, ALenderThatANewPatcherGivesItsMemoryBackMayLendAgainAtOnce) {
+    const auto lendAgainWhenGivenBack = [this](const char* id, char* memory, char* next) {
+        core.setExternalData(id, memory, 16, kStereo, [this, next](const char* name, const char*) {
+            core.setExternalData(name, next, 16, kStereo);
+        });
+    };
+    char third[16] = "third";
+    lendAgainWhenGivenBack("sound", first, second);
+    lendAgainWhenGivenBack("display", third, first);
+    run();
+
+    // The sound's new loan reaches the new patcher; the display's, whose reference is gone, is ignored.
+    auto* installed = new TestPatcher;
+    installed->refs.pop_back();
+    EXPECT_TRUE(core.setPatcher(PatcherPtr(installed)));
+    core.setExternalDataHandler(nullptr);  // It reads the display.
+    run();
+    EXPECT_EQ(installed->refs[1].data, second);
+}
+
 TEST_F(ExternalData, ANewPatcherGivesBackWhatTheOldOneBorrowed) {
     lend("sound", first);
     lend("display", second);
