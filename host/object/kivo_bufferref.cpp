@@ -81,8 +81,12 @@ velm::status kivo_bufferref_notify(_kivo_bufferref* self, velm::symbol* nameSpac
 }
 
 void kivo_bufferref_setname(_kivo_bufferref* self, velm::symbol* name) {
+    // A lock that this crosses cannot tell which buffer goes with which name, and the count shows it that.
+    const std::atomic_ref renames(self->renames);
+    ++renames;
     std::atomic_ref(self->name).store(name);
     velm::buffer_ref_set(self->bufferRef, name);
+    ++renames;
 }
 
 velm::symbol* kivo_bufferref_getname(_kivo_bufferref* self) {
@@ -94,11 +98,14 @@ bool kivo_bufferref_buffer_exists(const _kivo_bufferref* self) {
 }
 
 float* kivo_bufferref_lock(_kivo_bufferref* self) {
+    const std::atomic_ref renames(self->renames);
+    const unsigned long before = renames;
+    velm::symbol* name = kivo_bufferref_getname(self);
     self->buffer = velm::buffer_ref_getobject(self->bufferRef);
+    self->boundName = before % 2 == 0 && renames == before ? name : nullptr;
     float* samples = velm::buffer_locksamples(self->buffer);
     self->locked = samples != nullptr;
-    self->pending =
-        self->pending && samples == self->pendingAddress && kivo_bufferref_getname(self) == self->borrower;
+    self->pending = self->pending && samples == self->pendingAddress && self->boundName == self->borrower;
     return samples;
 }
 
@@ -133,12 +140,13 @@ bool kivo_bufferref_ispending(const _kivo_bufferref* self) {
 }
 
 bool hasRoomForLoan(_kivo_bufferref& self, const float* memory) {
-    return placeForLoan(self, memory, kivo_bufferref_getname(&self)) != nullptr;
+    return !self.boundName || placeForLoan(self, memory, self.boundName) != nullptr;
 }
 
 bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown) {
-    velm::symbol* name = kivo_bufferref_getname(&self);
-    LentMemory* place = placeForLoan(self, memory, name);
+    // In the block of a rename the loan waits for the next, which knows the buffer's name.
+    velm::symbol* name = self.boundName;
+    LentMemory* place = name ? placeForLoan(self, memory, name) : nullptr;
     if (!place) return false;
     if (!velm::call_method(self.buffer, kLend, memory, frames, channels, shown == nullptr)) return false;
 
@@ -150,7 +158,8 @@ bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels
 }
 
 void releaseLoans(_kivo_bufferref& self, const void* inUse, const float* shown) {
-    velm::symbol* name = kivo_bufferref_getname(&self);
+    velm::symbol* name = self.boundName;
+    if (!name) return;
     for (LentMemory& loan : self.loans) {
         // What another buffer was asked to show is known only when it has gone with its box.
         if (!loan.memory || loan.memory == inUse || loan.borrower != name) continue;

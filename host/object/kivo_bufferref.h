@@ -23,12 +23,15 @@ struct _kivo_bufferref {  // NOLINT(bugprone-reserved-identifier)
     velm::object header;
     velm::buffer_ref* bufferRef;
     velm::symbol* name;  ///< Read and written atomically.
+    /// Counts the halves of each rename, read and written atomically: odd while one is under way.
+    unsigned long renames;
 
-    velm::buffer* buffer;  ///< As the lock of the block that runs found it; null between blocks.
-    void* lastAddress;     ///< The memory that buffer and runtime last agreed on.
-    void* pendingAddress;  ///< What the buffer showed when it was asked to take the runtime's memory.
-    bool locked;           ///< The last lock found samples, and has not ended.
-    bool pending;          ///< The buffer has yet to show the runtime's memory.
+    velm::buffer* buffer;     ///< As the lock of the block that runs found it; null between blocks.
+    velm::symbol* boundName;  ///< The name that goes with `buffer`, or null where a rename crossed the lock.
+    void* lastAddress;        ///< The memory that buffer and runtime last agreed on.
+    void* pendingAddress;     ///< What the buffer showed when it was asked to take the runtime's memory.
+    bool locked;              ///< The last lock found samples, and has not ended.
+    bool pending;             ///< The buffer has yet to show the runtime's memory.
 
     velm::symbol* borrower;                    ///< The name of the buffer that was asked last, or null.
     std::array<LentMemory, kMostLoans> loans;  ///< The reference's own, once lent; empty places are null.
@@ -68,11 +71,13 @@ bool hasRoomForLoan(_kivo_bufferref& self, const float* memory);
 
 /// [audio] Asks the buffer to use the runtime's memory in place of `shown`, the samples that the lock found.
 /// On success the memory is the reference's from then on: the caller has the runtime borrow it instead of
-/// own it. When the buffer is too busy to listen, or the reference has too many loans, nothing changes.
+/// own it. When the buffer is too busy to listen, the reference has too many loans, or a rename crossed the
+/// block's lock, nothing changes.
 bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown);
 
 /// [audio] Frees the lent memory that neither the runtime, at `inUse`, nor the buffer of the last lock, which
-/// found `shown`, uses, and that no buffer of another name was asked to show.
+/// found `shown`, uses, and that no buffer of another name was asked to show. In a block that a rename
+/// crossed it frees nothing.
 void releaseLoans(_kivo_bufferref& self, const void* inUse, const float* shown);
 
 /// [audio] Whether the buffer of the last lock can use a plug-in's memory.
