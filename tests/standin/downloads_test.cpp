@@ -165,8 +165,11 @@ TEST_F(Downloads, LeaveTheMainThreadFreeAndStopWhenTheirObjectGoes) {
     defer(nullptr, Callback::runDeferred, mark.selector(), 0, nullptr);
     host.runUntil([&] { return served; });
     EXPECT_THAT(heard(), IsEmpty());
+    host.runUntil([&] { return server.requests() == 1; });
+    EXPECT_EQ(server.hangUps(), 0);
     client.reset();
     resource.reset();
+    host.runUntil([&] { return server.hangUps() == 1; });
 }
 
 /// A buffer whose sound comes from its "url".
