@@ -18,6 +18,13 @@ struct GrainSide {
         return finiteOr(decibelsToGain(variation[frame] * volumeVariation * (levelDraws[frame] - 0.75)), 0);
     }
 
+    /// The first frame from `frame` on at which a grain is triggered, or `frames` if none is.
+    size_t nextTrigger(size_t frame) const {
+        if (trigger.isSteady()) return trigger[0] > 0 ? frame : frames;
+        while (frame < frames && !(trigger[frame] > 0)) ++frame;
+        return frame;
+    }
+
     size_t frames;
     SoundChannel sound;
     const Signal& trigger;

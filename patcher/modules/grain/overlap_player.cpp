@@ -13,7 +13,9 @@ double windowExponent(double shape) {
 
 /// A half sine whose peak lies where ramp ^ exponent is 0.5.
 double window(double ramp, double exponent) {
-    return halfSine(ramp > 0 ? exponential(exponent * logarithm(ramp)) : 0);
+    // Worked out for every ramp and dropped where it is not positive, which vectorises better.
+    const double power = exponential(exponent * logarithm(ramp));
+    return halfSine(ramp > 0 ? power : 0);
 }
 
 }  // namespace
@@ -39,25 +41,32 @@ VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, Samples& out) {
     }
 }
 
-/// Moves the heads through the pass, in runs from one restart to the next.
+/// Moves the heads through the pass, in runs from one restart to the next. Within a run only the ramps and
+/// the offsets change from frame to frame.
 void OverlapPlayer::trace(const GrainSide& side, std::array<Path, 2>& paths) {
     const size_t frames = side.frames;
     const double perFrame = side.sound.perFrame;
+    size_t trigger = 0;
     for (size_t i = 0; i < frames;) {
         restartHeads(side, i);
+        if (trigger <= i) trigger = side.nextTrigger(i + 1);
         std::array<Head, 2> heads = heads_;
         const double inverseSize = inverseSize_;
+        const size_t first = i;
         do {
             const double step = side.step[i];
             for (size_t n = 0; n < heads.size(); ++n) {
                 paths[n].ramp[i] = heads[n].ramp;
-                paths[n].phase[i] = heads[n].start + heads[n].offset;
-                paths[n].gain[i] = heads[n].gain;
+                paths[n].phase[i] = heads[n].offset;
                 heads[n].offset += step * perFrame;
                 heads[n].ramp += std::abs(step) * inverseSize;
             }
-        } while (++i < frames && !(side.trigger[i] > 0 || heads[0].ramp >= 1 || heads[1].ramp >= 1));
+        } while (++i < trigger && !(std::max(heads[0].ramp, heads[1].ramp) >= 1));
         heads_ = heads;
+        for (size_t n = 0; n < heads.size(); ++n) {
+            for (size_t j = first; j < i; ++j) paths[n].phase[j] += heads[n].start;
+            std::fill(paths[n].gain.begin() + first, paths[n].gain.begin() + i, heads[n].gain);
+        }
     }
 }
 

@@ -32,8 +32,10 @@ VOICE_VECTORISED void SegmentPlayer::play(const GrainSide& side, const Direction
 /// Moves the heads through the pass, in runs from one segment's start to the next.
 void SegmentPlayer::trace(const GrainSide& side, const Directions& directions, Path& path) {
     const size_t frames = side.frames;
+    size_t trigger = 0;
     for (size_t i = 0; i < frames;) {
         if (side.trigger[i] > 0 || finished_) startSegment(side, directions, i);
+        if (trigger <= i) trigger = side.nextTrigger(i + 1);
         Head current = current_, fading = fading_;
         double fade = fade_;
         bool finished = false;
@@ -55,7 +57,7 @@ void SegmentPlayer::trace(const GrainSide& side, const Directions& directions, P
             }
             current.position += step * perFrame * current.direction;
             finished = (current.position - end) * current.direction > 0;
-        } while (++i < frames && !(side.trigger[i] > 0 || finished));
+        } while (++i < trigger && !finished);
         current_ = current, fading_ = fading, fade_ = fade, finished_ = finished;
     }
 }
