@@ -60,28 +60,30 @@ VOICE_VECTORISED void FilterModule::kode_03_perform(const Inputs& in, const Outp
     const StageSettings settings[] = {{p["pType1"], p["pResonance1"], 0, false},
                                       {p["pType2"], p["pResonance2"], p["pWidth"], true}};
 
-    Stereo<Signal> cutoff, gain;
+    Stereo<Signal> cutoff;
     if (p["pType1"] > 0) {
         modulateCutoff(in, cutoff, frames);
     } else if (p["pType2"] > 0) {
         for (Side side : kSides) cutoff[side].hold(frames, noteToFrequency(lastPitch_[side]));
     }
 
-    Stereo<const Signal*> sound = {&in[kSound], &in[kSoundRight]};
+    std::array<Stereo<Signal>, 2> gain;
+    std::array<SvfStage::Pass, 2> passes{};
+    size_t running = 0;
     for (size_t n = 0; n < stages_.size(); ++n) {
         if (settings[n].type <= 0) continue;
         const double ratio = exponential(settings[n].shift * kLogOfSemitone);
         const double damping = safeDivide(1, settings[n].resonance);
         for (Side side : kSides) {
-            gain[side].compute(
+            gain[n][side].compute(
                 frames, [&](auto i) { return SvfStage::gainFor(cutoff[side][i] * ratio, sampleRate); });
         }
-        stages_[n].run(sound, gain, damping, mixFor(settings[n], damping), out, frames);
-        sound = {&out[kLeft], &out[kRight]};
+        passes[running++] = {&stages_[n], &gain[n], damping, mixFor(settings[n], damping)};
     }
-    for (Side side : kSides) {
-        if (sound[side] != &out[side]) out[side] = *sound[side];
-    }
+    const Stereo<const Signal*> sound = {&in[kSound], &in[kSoundRight]};
+    if (running == 2) return SvfStage::runInSeries(passes, sound, out, frames);
+    if (running == 1) return SvfStage::runInSeries(std::array{passes[0]}, sound, out, frames);
+    for (Side side : kSides) out[side] = *sound[side];
 }
 
 void FilterModule::modulateCutoff(const Inputs& in, Stereo<Signal>& cutoff, size_t frames) {
