@@ -43,11 +43,14 @@ SvfStage::Mix mixFor(const StageSettings& stage, double damping) {
     return {.input = 1, .band = 0, .low = 0};
 }
 
-/// A one-pole smoother that is the same at every sample rate.
-void smooth(const Signal& target, double& state, Signal& out, size_t frames) {
-    Signal share;
+/// A one-pole smoother that is the same at every sample rate: the share of its target that each sample
+/// takes, and the sample from the one before it.
+void shareOf(const Signal& target, Signal& share, size_t frames) {
     share.compute(frames, [&](auto i) { return 0.02 * target[i]; });
-    out.follow(frames, state, [&](double before, auto i) { return 0.98 * before + share[i]; });
+}
+
+double smoothed(double before, double share) {
+    return 0.98 * before + share;
 }
 
 }  // namespace
@@ -92,17 +95,22 @@ void FilterModule::modulateCutoff(const Inputs& in, Stereo<Signal>& cutoff, size
                           p["pNoteSlideToFrequency"] * p["pNoteSlide"] +
                           p["pNotePitchBendToFrequency"] * p["pNotePB"];
 
-    Signal unsmoothed, base, pitch, lfo;
+    Signal unsmoothed, share, base, pitch;
     unsmoothed.hold(frames, target);
-    smooth(unsmoothed, basePitch_, base, frames);
+    shareOf(unsmoothed, share, frames);
+    base.follow(frames, basePitch_, [&](double before, auto i) { return smoothed(before, share[i]); });
     pitch.compute(frames, [&](auto i) {
         return in[kPitch].times(p["pKeyToFrequency"], i) + in[kVelocity].times(p["pVelocityToFrequency"], i) +
                base[i] + in[kEnv1].times(p["pEnv1ToFrequency"], i) +
                in[kEnv2].times(p["pEnv2ToFrequency"], i);
     });
+    // Both sides' smoothers in one loop, so that their chains overlap.
+    Stereo<Signal> lfoShare, lfo;
+    for (Side side : kSides) shareOf(in[kLfo + side], lfoShare[side], frames);
+    Signal::followBoth(lfo, smoothedLfo_, frames,
+                       [&](Side side, double before, auto i) { return smoothed(before, lfoShare[side][i]); });
     for (Side side : kSides) {
-        smooth(in[kLfo + side], smoothedLfo_[side], lfo, frames);
-        const auto modulated = [&](auto i) { return lfo.times(p["pLFOToFrequency"], i) + pitch[i]; };
+        const auto modulated = [&](auto i) { return lfo[side].times(p["pLFOToFrequency"], i) + pitch[i]; };
         cutoff[side].compute(frames, [&](auto i) { return noteToFrequency(modulated(i)); });
         lastPitch_[side] = modulated(frames - 1);
     }
