@@ -5,10 +5,13 @@
 namespace KIVO::voice {
 namespace {
 
-/// From 0.03 at shape 0 through 1 at shape 0.5 to 32 at shape 1.
+/// From 0.03 at shape 0 through 1 at shape 0.5 to 32 at shape 1, and 0 where no finite exponent comes of
+/// the shape.
 double windowExponent(double shape) {
     const double base = 9.9 * shape / (10 - 9 * shape) + 0.1;
-    return finiteOr(base * std::sqrt(base), 0);
+    // Chosen before the root: GCC leaves a loop whose choice holds a root unvectorised.
+    const double usable = base >= 0 && base <= std::numeric_limits<double>::max() ? base : 0;
+    return usable * std::sqrt(usable);
 }
 
 /// A half sine whose peak lies where ramp ^ exponent is 0.5.
