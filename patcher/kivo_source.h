@@ -127,7 +127,8 @@ private:
     Wires* wires_ = nullptr;  ///< Those of the thread that played the last block.
     std::array<WiredModule, voice::kNumModules> playingOrder_{};
     std::array<std::vector<ParameterIndex>, std::size(kParameters)> noteFollowers_;
-    std::array<ParameterIndex, std::size(voice::kLfoListeners)> lfoListeners_{};
+    /// The values themselves, which the modules' tables keep in place for the voice's life.
+    std::array<const double*, std::size(voice::kLfoListeners)> lfoListeners_{};
     voice::Transport transport_;
     std::array<DataRef, voice::kNumDataRefs> dataRefs_;
     Float32View soundFileView;

@@ -23,17 +23,19 @@ constexpr ModuleSlot kNoteControlOrder[] = {Variation, LFO,      Env2,   Env1, A
 void kivomatic::findLfoListeners() {
     for (size_t n = 0; n < lfoListeners_.size(); ++n) {
         const Module& listener = module(kLfoListeners[n].module);
+        ParameterIndex index = 0;
         for (size_t local = 0; local < listener.getNumParameters(); ++local) {
             if (listener.getParameterName(local) == std::string_view(kLfoListeners[n].name)) {
-                lfoListeners_[n] = getParameterOffset(&listener) + local;
+                index = getParameterOffset(&listener) + local;
             }
         }
+        lfoListeners_[n] = findParameterValue(index);
     }
 }
 
 bool kivomatic::isLfoHeard() const {
     return std::any_of(lfoListeners_.begin(), lfoListeners_.end(),
-                       [this](ParameterIndex index) { return getParameterValue(index) != 0; });
+                       [](const double* value) { return *value != 0; });
 }
 
 void kivomatic::sendParameter(ParameterIndex index, bool ignoreValue) {

@@ -62,9 +62,14 @@ void TablePatcher::getParameterInfo(ParameterIndex index, ParameterInfo* info) c
     }
 }
 
-double TablePatcher::getParameterValue(ParameterIndex index) const {
+const double* TablePatcher::findParameterValue(ParameterIndex index) const {
     const Parameter* parameter = find(index);
-    return parameter ? parameter->owner->values_[parameter->row] : 0;
+    return parameter ? &parameter->owner->values_[parameter->row] : nullptr;
+}
+
+double TablePatcher::getParameterValue(ParameterIndex index) const {
+    const double* value = findParameterValue(index);
+    return value ? *value : 0;
 }
 
 void TablePatcher::setParameterValue(ParameterIndex index, double value, Milliseconds time) {

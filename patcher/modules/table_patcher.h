@@ -38,6 +38,9 @@ public:
 
     /// [any] Null past the last parameter.
     const ParameterSpec* getParameterSpec(ParameterIndex index) const;
+    /// [any] Where the value is kept, for a reader that looks at it every block. Null past the last
+    /// parameter.
+    const double* findParameterValue(ParameterIndex index) const;
 
     /// Writes one sub-state for each row of the own table, with its number under "value".
     void getPreset(PatcherStateInterface& preset) override;
