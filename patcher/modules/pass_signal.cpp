@@ -4,6 +4,8 @@ namespace KIVO::voice {
 
 VOICE_VECTORISED void Signal::load(const double* source, size_t frames) {
     std::uint64_t differences = 0;
+    // Four vectors a round: the test is all that the inputs of a steady pass cost.
+#pragma GCC unroll 4
     for (size_t i = 0; i < frames; ++i) {
         differences |= std::bit_cast<std::uint64_t>(source[i]) ^ std::bit_cast<std::uint64_t>(source[0]);
     }
