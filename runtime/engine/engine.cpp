@@ -124,12 +124,16 @@ void Engine::clearInactiveParameterInterfaces() {
 void Engine::queueServiceEvent(ServiceNotification notification) {
     const std::lock_guard lock(serviceMutex_);
     serviceQueue_.enqueue(notification);
+    serviceQueued_.store(true, std::memory_order_release);
 }
 
 void Engine::handleServiceQueue() {
+    if (!serviceQueued_.exchange(false, std::memory_order_acquire)) return;
     for (ServiceNotification notification; serviceQueue_.dequeue(notification);) {
         if (notification.type == ServiceNotification::Type::StartServing) {
             startServing(notification.interface);
+            // It may have queued events before it was served.
+            noteQueuedEvent();
         } else if (notification.type == ServiceNotification::Type::StopServing) {
             stopServing(notification.interface);
             notification.interface->deactivate();

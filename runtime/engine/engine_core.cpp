@@ -57,6 +57,7 @@ void EngineCore::process(const double* const* inputs, size_t numInputs, double* 
 
 void EngineCore::takeInQueuedEvents() {
     std::erase(served_, nullptr);
+    if (!takeQueuedEventNotice()) return;
     forEachServed(
         [&](auto& interface) { interface.drainIncomingQueueToEventList(scheduler_.futureList(), now_); });
 }

@@ -103,6 +103,9 @@ protected:
     void scheduleDataRefUpdate(DataRefIndex index);
     /// Takes over a preset that has been applied, so that it need not be freed on this thread.
     virtual void retirePreset(std::shared_ptr<PatcherState>& /*preset*/) {}
+    /// Whether a served interface may have queued events since the last call. The synchronous kinds that a
+    /// core serves by itself queue none, but it looks all the same.
+    virtual bool takeQueuedEventNotice() { return true; }
     EventScheduler& scheduler() { return scheduler_; }
 
 private:

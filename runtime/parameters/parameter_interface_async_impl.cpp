@@ -24,6 +24,7 @@ void ParameterInterfaceAsyncImpl<Shadow>::scheduleEvent(EventVariant event) {
     if (const auto* change = event.getIf<ParameterEvent>()) shadow_.record(*change);
     if (event.getIf<PresetEvent>()) releaseRetiredPresets();
     incoming_->enqueue(event);
+    if (isActive()) engine_.noteQueuedEvent();
 }
 
 template <typename Shadow>

@@ -98,6 +98,33 @@ TEST_P(QueuedInterface, IsServedNoMoreOnceDestroyedAndIsThenFreed) {
     EXPECT_EQ(witness.use_count(), 1);
 }
 
+/// Runs an action where a block has looked for new interfaces but not yet taken in the queued events.
+class BetweenServiceAndIntake : public ExternalDataHandler {
+public:
+    void processBeginCallback(DataRefIndex, const ExternalDataRef* const*, const UpdateFunction&,
+                              const ReleaseFunction&) override {
+        if (const auto action = std::exchange(onBegin, nullptr)) action();
+    }
+    void processEndCallback(DataRefIndex, const ExternalDataRef* const*) override {}
+
+    std::function<void()> onBegin;
+};
+
+TEST_P(QueuedInterface, OneMadeWhileABlockRunsDeliversWhatItWasGivenThenWithItsFirstBlock) {
+    BetweenServiceAndIntake between;
+    core.setExternalDataHandler(&between);
+    std::unique_ptr<ParameterEventInterface> late;
+    between.onBegin = [&] {
+        late = core.createParameterInterface(GetParam(), nullptr);
+        late->setParameterValue(3, 0.5, 0);
+    };
+    runAt(100);
+    EXPECT_THAT(patcher->takeLog(), IsEmpty());
+    runAt(110);
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("parameter 3 0.5 @ 110"));
+    core.setExternalDataHandler(nullptr);
+}
+
 TEST_P(QueuedInterface, MayOutliveItsEngine) {
     RecordingHandler late;
     const auto orphan = Engine().createParameterInterface(GetParam(), &late);
