@@ -34,22 +34,22 @@ void Sync::updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core) {
 
     if (isNews(tempo, mSent.lastTempo)) {
         mSent.lastTempo = tempo;
-        core.scheduleEvent(KIVO::TempoEvent{time, tempo});
+        core.scheduleEventBetweenBlocks(KIVO::TempoEvent{time, tempo});
     }
     if (isNews(state, mSent.lastState)) {
         mSent.lastState = state;
         const auto playState = state != 0 ? KIVO::TransportState::Running : KIVO::TransportState::Stopped;
-        core.scheduleEvent(KIVO::TransportEvent{time, playState});
+        core.scheduleEventBetweenBlocks(KIVO::TransportEvent{time, playState});
     }
     if (isNews(beatTime, mSent.lastBeatTime)) {
         mSent.lastBeatTime = beatTime;
-        core.scheduleEvent(KIVO::BeatTimeEvent{time, beatTime});
+        core.scheduleEventBetweenBlocks(KIVO::BeatTimeEvent{time, beatTime});
     }
     if (isNews(numerator, mSent.lastNumerator) || isNews(denominator, mSent.lastDenominator)) {
         mSent.lastNumerator = numerator;
         mSent.lastDenominator = denominator;
-        core.scheduleEvent(KIVO::TimeSignatureEvent{time, static_cast<int32_t>(numerator),
-                                                    static_cast<int32_t>(denominator)});
+        core.scheduleEventBetweenBlocks(KIVO::TimeSignatureEvent{time, static_cast<int32_t>(numerator),
+                                                                 static_cast<int32_t>(denominator)});
     }
 }
 

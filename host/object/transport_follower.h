@@ -20,7 +20,7 @@ public:
     /// [any] Lets go of the transport when that announces its end.
     void notify(quon::symbol message, void* sender);
 
-    /// [audio] Schedules an event at `time` for each value that changed since the last call.
+    /// [audio] Schedules an event at `time` for each value that changed since the last call, before a block.
     void updateTime(KIVO::Milliseconds time, KIVO::CoreObject& core);
 
     /// [audio] Makes the next update send every value.

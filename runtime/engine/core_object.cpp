@@ -73,6 +73,11 @@ void CoreObject::scheduleEvent(EventVariant event) {
     interface_->scheduleEvent(std::move(event));
 }
 
+void CoreObject::scheduleEventBetweenBlocks(EventVariant event) {
+    // While a patcher is being installed the queue keeps it.
+    if (!engine_->scheduleBehindQueued(event)) scheduleEvent(std::move(event));
+}
+
 std::unique_ptr<ParameterEventInterface> CoreObject::createParameterInterface(
     ParameterEventInterface::Type type, EventHandler* handler) {
     return engine_->createParameterInterface(type, handler);

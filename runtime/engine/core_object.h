@@ -85,6 +85,9 @@ public:
     void sendMessage(Tag tag, double number, Tag objectId, Milliseconds time);
     void sendMessage(Tag tag, std::unique_ptr<listbase<double>> list, Tag objectId, Milliseconds time);
     void scheduleEvent(EventVariant event);
+    /// [audio] The same for the thread that runs the engine, between blocks: the event goes straight to the
+    /// engine, behind what was queued before it, and takes effect with the next block all the same.
+    void scheduleEventBetweenBlocks(EventVariant event);
 
     /// [main] Another door to the patcher, with its own handler or none. The synchronous kinds count as
     /// [audio], and must be destroyed before the core object.

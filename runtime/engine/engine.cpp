@@ -49,6 +49,13 @@ void Engine::applyQueuedEvents() {
     });
 }
 
+bool Engine::scheduleBehindQueued(EventVariant& event) {
+    return runUnlessLocked([&] {
+        handleServiceQueue();
+        EngineCore::scheduleBehindQueued(event);
+    });
+}
+
 std::shared_ptr<const PatcherState> Engine::getPresetSync() {
     std::shared_ptr<const PatcherState> preset;
     if (!runUnlessLocked([&] { preset = EngineCore::getPresetSync(); })) {

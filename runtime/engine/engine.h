@@ -42,6 +42,8 @@ public:
     void process(const double* const* inputs, size_t numInputs, double* const* outputs, size_t numOutputs,
                  size_t frames, const MidiEventList* midiInput, MidiEventList* midiOutput) override;
     void applyQueuedEvents() override;
+    /// False, with the event left as it was, while a patcher is being installed.
+    bool scheduleBehindQueued(EventVariant& event) override;
     std::shared_ptr<const PatcherState> getPresetSync() override;
     void setPresetSync(std::unique_ptr<PatcherState> preset) override;
 

@@ -91,6 +91,12 @@ void EngineCore::scheduleEvent(EventVariant event) {
     scheduler_.schedule(std::move(event));
 }
 
+bool EngineCore::scheduleBehindQueued(EventVariant& event) {
+    takeInQueuedEvents();
+    scheduleEvent(std::move(event));
+    return true;
+}
+
 void EngineCore::processEventsUntil(Milliseconds end) {
     const PatcherEventSender sender(*patcher_, now_);
     // With no end, a clock that re-arms itself would keep the pass going for ever.

@@ -40,6 +40,9 @@ public:
     void setCurrentTime(Milliseconds time);
 
     void scheduleEvent(EventVariant event) final;
+    /// Takes in what the served interfaces have queued, and then `event`, so that the thread that runs the
+    /// engine can hand its own events over without a queue and still after those that it queued earlier.
+    virtual bool scheduleBehindQueued(EventVariant& event);
     /// Dispatches what is due by the later of `end` and the current time, which does not move. An end that
     /// is not finite is the current time.
     void processEventsUntil(Milliseconds end);

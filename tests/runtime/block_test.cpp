@@ -100,6 +100,14 @@ TEST_F(Dispatch, TurnsEachKindIntoItsCall) {
                     "transport 1 @ 100", "beat 2.5 @ 100", "signature 7 8 @ 100", "view 2 @ 100"));
 }
 
+TEST_F(Dispatch, TakesAnEventHandedOverBetweenBlocksBehindWhatWasQueuedBeforeIt) {
+    core.scheduleEvent(TempoEvent{0, 90});
+    core.scheduleEventBetweenBlocks(TempoEvent{100, 120});
+    core.scheduleEvent(TempoEvent{0, 150});
+    run();
+    EXPECT_THAT(patcher->takeLog(), ElementsAre("tempo 90 @ 100", "tempo 120 @ 100", "tempo 150 @ 100"));
+}
+
 TEST_F(Dispatch, GoesToTheEventsTarget) {
     TestPatcher module;
     core.scheduleEvent(MessageEvent{.target = &module});
