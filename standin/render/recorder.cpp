@@ -8,8 +8,16 @@ namespace {
 
 constexpr long kFramesPerWrite = 16384;
 
+/// Built for AVX2 as well, which the loader picks where the processor has it: the recorder's work is in every
+/// figure of a whole render.
+#if defined(__clang__)
+#define RECORDER_VECTORISED
+#else
+#define RECORDER_VECTORISED [[gnu::target_clones("arch=x86-64-v3", "default")]]
+#endif
+
 template <size_t Channels, class Sample>
-void interleave(const Outlets& outlets, long first, long frames, Sample* samples) {
+RECORDER_VECTORISED void interleave(const Outlets& outlets, long first, long frames, Sample* samples) {
     for (long frame = 0; frame < frames; ++frame) {
         for (size_t channel = 0; channel < Channels; ++channel) {
             samples[frame * Channels + channel] = static_cast<Sample>(outlets[channel][first + frame]);
@@ -23,8 +31,8 @@ std::int32_t magnitudeBits(float sample) {
 
 /// Of the left and the right side, at least those given. Each lane sees one side, so that the maximum
 /// vectorises.
-std::array<std::int32_t, 2> largestMagnitudeBits(std::span<const float> stereo,
-                                                 std::array<std::int32_t, 2> largest) {
+RECORDER_VECTORISED std::array<std::int32_t, 2> largestMagnitudeBits(std::span<const float> stereo,
+                                                                     std::array<std::int32_t, 2> largest) {
     constexpr size_t kLanes = 16;
     std::array<std::int32_t, kLanes> lanes{};
     size_t i = 0;
