@@ -42,12 +42,12 @@ void ExternalDataExchange::queueSet(const char* id, char* data, size_t bytes, Da
     if (!mirror || !mirror->accepts(type.type)) return;
     queue_.enqueue(
         {std::make_shared<String>(id), data, bytes, type, ExternalDataEvent::Kind::Set, std::move(releaser)});
-    queued_.store(true, std::memory_order_release);
+    queued_.raise();
 }
 
 void ExternalDataExchange::queueRelease(const char* id) {
     queue_.enqueue({.id = std::make_shared<String>(id)});
-    queued_.store(true, std::memory_order_release);
+    queued_.raise();
 }
 
 void ExternalDataExchange::begin() {
@@ -56,7 +56,7 @@ void ExternalDataExchange::begin() {
         begunHandler_->processBeginCallback(static_cast<DataRefIndex>(count()), list_.data(), update_,
                                             release_);
     }
-    if (!queued_.exchange(false, std::memory_order_acquire)) return;
+    if (!queued_.take()) return;
     for (ExternalDataEvent event; queue_.dequeue(event);) apply(event);
 }
 

@@ -72,7 +72,7 @@ private:
     StringMap<std::shared_ptr<ExternalDataRef>> mirrors_;
     std::vector<ExternalDataRef*> list_;  ///< In the patcher's index order.
     SingleProducerQueue<ExternalDataEvent> queue_;
-    std::atomic<bool> queued_{false};  ///< Raised after each change goes in, lowered before the queue is read.
+    QueuedNotice queued_;
 
     std::atomic<ExternalDataHandler*> handler_{nullptr};
     ExternalDataHandler* begunHandler_ = nullptr;  ///< Gets the end call, even if it was replaced since.

@@ -131,11 +131,11 @@ void Engine::clearInactiveParameterInterfaces() {
 void Engine::queueServiceEvent(ServiceNotification notification) {
     const std::lock_guard lock(serviceMutex_);
     serviceQueue_.enqueue(notification);
-    serviceQueued_.store(true, std::memory_order_release);
+    serviceQueued_.raise();
 }
 
 void Engine::handleServiceQueue() {
-    if (!serviceQueued_.exchange(false, std::memory_order_acquire)) return;
+    if (!serviceQueued_.take()) return;
     for (ServiceNotification notification; serviceQueue_.dequeue(notification);) {
         if (notification.type == ServiceNotification::Type::StartServing) {
             startServing(notification.interface);

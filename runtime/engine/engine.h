@@ -61,7 +61,7 @@ public:
     /// [audio] Applies the queued notifications.
     void handleServiceQueue();
     /// [any] Tells the next block that a served interface has queued an event for it, after the event.
-    void noteQueuedEvent() { eventQueued_.store(true, std::memory_order_release); }
+    void noteQueuedEvent() { eventQueued_.raise(); }
     /// [any] Frees the presets that have been applied, which is work for another thread than the audio one.
     void releaseRetiredPresets() { retiredPresets_.release(); }
 
@@ -81,7 +81,7 @@ public:
 
 private:
     void retirePreset(std::shared_ptr<PatcherState>& preset) override { retiredPresets_.add(preset); }
-    bool takeQueuedEventNotice() override { return eventQueued_.exchange(false, std::memory_order_acquire); }
+    bool takeQueuedEventNotice() override { return eventQueued_.take(); }
     void clearInactiveParameterInterfaces();
     bool runUnlessLocked(auto work);
     bool waitUntilIdle() const;
@@ -91,10 +91,8 @@ private:
     std::vector<std::shared_ptr<ParameterEventInterfaceImpl>> registry_;
     std::mutex serviceMutex_;  ///< Makes one producer of the service queue's many.
     SingleProducerQueue<ServiceNotification> serviceQueue_;
-    // Raised after an element goes into a queue, and lowered before the queues are read, so that a block with
-    // nothing new looks into none of them.
-    std::atomic<bool> serviceQueued_{false};
-    std::atomic<bool> eventQueued_{false};
+    QueuedNotice serviceQueued_;
+    QueuedNotice eventQueued_;  ///< For the incoming queues of all served interfaces.
 
     ExternalDataExchange externalData_;
     RetiredPresets retiredPresets_;

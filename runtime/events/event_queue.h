@@ -3,6 +3,7 @@
 #include <concurrentqueue/concurrentqueue.h>
 #include <readerwriterqueue/readerwriterqueue.h>
 
+#include <atomic>
 #include <memory>
 
 #include "support/types.h"
@@ -34,6 +35,22 @@ public:
 
 private:
     Queue queue_;
+};
+
+/// Raised by producers after they queue something, and lowered by the one consumer before it reads the
+/// queues, so that a consumer with nothing new to read looks at nothing but the notice.
+class QueuedNotice {
+public:
+    /// [any] After the element is in.
+    void raise() { raised_.store(true, std::memory_order_release); }
+    /// [consumer] Before the queues are read: whether anything may have come since the last call. Only a
+    /// raised notice costs a read-modify-write.
+    bool take() {
+        return raised_.load(std::memory_order_relaxed) && raised_.exchange(false, std::memory_order_acquire);
+    }
+
+private:
+    std::atomic<bool> raised_{false};
 };
 
 /// For one producing thread at a time. It grows by blocks of at most 512 elements.
