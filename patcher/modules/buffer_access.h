@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -58,35 +59,48 @@ struct SoundChannel {
 };
 
 /// The sound at each of the phases, interpolated linearly: 0 is its first frame and 1 its last. For one
-/// frame more it leads back to the first, and outside that it is silent.
-inline void sample_default(const SoundChannel& sound, const Samples& phases, Samples& out, size_t count) {
+/// frame more it leads back to the first, and outside that it is silent. `take(i, value)` is handed the
+/// value at phase i, so that a caller can weigh and add it in the same loop.
+template <typename Take>
+void sample_default(const SoundChannel& sound, const Samples& phases, size_t count, Take take) {
     const float* const samples = sound.samples;
     if (!samples) {
-        std::fill_n(out.begin(), count, 0);
+        for (size_t i = 0; i < count; ++i) take(i, 0);
         return;
     }
 
     // The fetches have a loop of their own, which leaves the arithmetic before and after free to vectorise.
+    // Each fetch reads a frame and the one after it from one index. The last frame, which leads back to the
+    // first, is fetched as the frame before it and mended afterwards.
     constexpr double kOutside = -0.5;
-    const double frames = sound.frames;
-    const std::int32_t stride = sound.stride, last = static_cast<std::int32_t>(frames) - 1;
-    alignas(64) std::array<std::int32_t, kPassFrames> here, next;
+    const double frames = sound.frames, last = frames - 1, stride = sound.stride;
+    const double lastFetched = std::max(last - 1, 0.0);
+    const float* const following = samples + (last > 0 ? sound.stride : 0);
+    const double lastSample = samples[static_cast<std::int32_t>(last) * sound.stride],
+                 firstSample = samples[0];
+    alignas(64) std::array<std::int32_t, kPassFrames> here;
     alignas(64) std::array<float, kPassFrames> from, to;
     alignas(64) Samples between;
     for (size_t i = 0; i < count; ++i) {
-        const double position = phases[i] * (frames - 1);
+        const double position = phases[i] * last;
         const double inside = position >= 0 && position < frames ? position : kOutside;
-        const auto frame = static_cast<std::int32_t>(inside);
-        here[i] = frame * stride;
-        next[i] = frame < last ? here[i] + stride : 0;
+        const double frame = std::trunc(inside);
+        here[i] = static_cast<std::int32_t>(std::min(frame, lastFetched) * stride);
         between[i] = inside - frame;
     }
 #pragma GCC unroll 4
-    for (size_t i = 0; i < count; ++i) from[i] = samples[here[i]], to[i] = samples[next[i]];
+    for (size_t i = 0; i < count; ++i) from[i] = samples[here[i]], to[i] = following[here[i]];
     for (size_t i = 0; i < count; ++i) {
-        const double value = from[i] + (static_cast<double>(to[i]) - from[i]) * between[i];
-        out[i] = between[i] < 0 ? 0 : value;
+        const double fetched = from[i], fetchedNext = to[i];
+        const bool wraps = phases[i] * last >= last;
+        const double a = wraps ? lastSample : fetched, b = wraps ? firstSample : fetchedNext;
+        const double value = a + (b - a) * between[i];
+        take(i, between[i] < 0 ? 0 : value);
     }
+}
+
+inline void sample_default(const SoundChannel& sound, const Samples& phases, Samples& out, size_t count) {
+    sample_default(sound, phases, count, [&](size_t i, double value) { out[i] = value; });
 }
 
 }  // namespace KIVO::voice

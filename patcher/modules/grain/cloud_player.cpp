@@ -46,9 +46,8 @@ VOICE_VECTORISED void CloudPlayer::play(const GrainSide& side, const Settings& s
             traceRun(g, side, outlook, path);
         }
 
-        alignas(64) Samples sound;
-        sample_default(side.sound, path.phase, sound, frames);
-        for (size_t i = 0; i < frames; ++i) out[i] += sound[i] * path.level[i];
+        sample_default(side.sound, path.phase, frames,
+                       [&](size_t i, double sound) { out[i] += sound * path.level[i]; });
         if (g < GrainDisplay::kHeads && side.display.isDue() && static_cast<double>(g) < shown) {
             side.display.show(g, path.phase[side.display.frame()]);
         }
