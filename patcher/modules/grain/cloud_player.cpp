@@ -8,6 +8,13 @@ namespace {
 constexpr size_t kLanes = 24;  // the grains, rounded up to whole vectors
 static_assert(kLanes >= CloudPlayer::kMaxGrains);
 
+/// Each frame's number, so that a loop reads it rather than converting its counter.
+constexpr Samples kFrameNumbers = [] {
+    Samples numbers{};
+    for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<double>(i);
+    return numbers;
+}();
+
 /// Whether a trigger comes before frame `end`.
 bool isTriggered(const GrainSide& side, size_t end) {
     const size_t frames = side.trigger.isSteady() ? std::min<size_t>(end, 1) : end;
@@ -86,13 +93,13 @@ void CloudPlayer::traceRun(size_t g, const GrainSide& side, const Outlook& outlo
     const double pitch = values(kPitch)[g], level = values(kVolume)[g] * cloud_.gain;
     const double ramp = values(kWindowRamp)[g], inverseSize = outlook.inverseSize[g];
     const double phase = values(kPosition)[g] + values(kReadOutPointer)[g], perFrame = side.sound.perFrame;
-    const auto frames = static_cast<int>(side.frames);
-    for (int i = 0; i < frames; ++i) {
-        const double travelled = outlook.travelled[i] + i * pitch;
+    const size_t frames = side.frames;
+    for (size_t i = 0; i < frames; ++i) {
+        const double travelled = outlook.travelled[i] + kFrameNumbers[i] * pitch;
         path.phase[i] = phase + travelled * perFrame;
         path.level[i] = halfSine(ramp + travelled * inverseSize) * level;
     }
-    values(kReadOutPointer)[g] += (outlook.travelledInAll + frames * pitch) * perFrame;
+    values(kReadOutPointer)[g] += (outlook.travelledInAll + static_cast<double>(frames) * pitch) * perFrame;
     values(kWindowRamp)[g] = outlook.finalRamp[g];
 }
 
