@@ -5,8 +5,8 @@
 namespace KIVO::voice {
 namespace {
 
-constexpr size_t kLanes = 24;  // the grains, rounded up to whole vectors
-static_assert(kLanes >= CloudPlayer::kMaxGrains);
+constexpr size_t kLanes = CloudPlayer::kMaxGrains;  // the grains side by side, in whole vectors of four
+static_assert(kLanes % 4 == 0);
 
 /// Each frame's number, so that a loop reads it rather than converting its counter.
 constexpr Samples kFrameNumbers = [] {
