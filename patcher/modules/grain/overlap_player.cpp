@@ -32,10 +32,10 @@ VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, Samples& out) {
     std::fill_n(out.begin(), side.frames, 0);
     for (size_t head = 0; head < paths.size(); ++head) {
         const Path& path = paths[head];
-        alignas(64) Samples sound, windows;
-        sample_default(side.sound, path.phase, sound, side.frames);
+        alignas(64) Samples windows;
         for (size_t i = 0; i < side.frames; ++i) windows[i] = window(path.ramp[i], exponent[i]);
-        for (size_t i = 0; i < side.frames; ++i) out[i] += sound[i] * windows[i] * path.gain[i];
+        sample_default(side.sound, path.phase, side.frames,
+                       [&](size_t i, double sound) { out[i] += sound * windows[i] * path.gain[i]; });
 
         if (side.display.isDue()) {
             const size_t at = side.display.frame();

@@ -17,14 +17,12 @@ VOICE_VECTORISED void SegmentPlayer::play(const GrainSide& side, const Direction
     Path path;
     trace(side, directions, path);
 
-    sample_default(side.sound, path.position, out, side.frames);
-    for (size_t i = 0; i < side.frames; ++i) out[i] *= path.level[i];
+    sample_default(side.sound, path.position, side.frames,
+                   [&](size_t i, double sound) { out[i] = sound * path.level[i]; });
     if (path.fades) {
-        alignas(64) Samples old;
-        sample_default(side.sound, path.fadingPosition, old, side.frames);
-        for (size_t i = 0; i < side.frames; ++i) {
-            out[i] = crossfade(old[i] * path.fadingLevel[i], out[i], path.fade[i]);
-        }
+        sample_default(side.sound, path.fadingPosition, side.frames, [&](size_t i, double old) {
+            out[i] = crossfade(old * path.fadingLevel[i], out[i], path.fade[i]);
+        });
     }
     if (side.display.isDue()) side.display.show(0, path.position[side.display.frame()]);
 }
