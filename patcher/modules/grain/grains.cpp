@@ -68,7 +68,8 @@ VOICE_VECTORISED void GrainsModule::kode_05_perform(const Inputs& in, const Outp
         Signal step;
         const GrainSide grains = describeSide(in, side, step, levelDraws, frames);
         if (mode == kOverlap) {
-            overlap_[side].play(grains, out[side].overwrite(frames));
+            overlap_[side].play(grains, side == kRight ? &overlap_[kLeft] : nullptr,
+                                out[side].overwrite(frames));
         } else if (mode == kCloud) {
             cloud_[side].play(grains, {p["pDensity"], p["pGrainPitchFlux"], pitchDraws},
                               out[side].overwrite(frames));

@@ -1,6 +1,8 @@
 #include "modules/grain/overlap_player.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace KIVO::voice {
 namespace {
@@ -23,17 +25,15 @@ double window(double ramp, double exponent) {
 
 }  // namespace
 
-VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, Samples& out) {
+VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, const OverlapPlayer* other, Samples& out) {
     std::array<Path, 2> paths;
     trace(side, paths);
+    makeWindows(side, other);
 
-    Signal exponent;
-    exponent.compute(side.frames, [&](auto i) { return windowExponent(side.shape[i]); });
     std::fill_n(out.begin(), side.frames, 0);
     for (size_t head = 0; head < paths.size(); ++head) {
         const Path& path = paths[head];
-        alignas(64) Samples windows;
-        for (size_t i = 0; i < side.frames; ++i) windows[i] = window(path.ramp[i], exponent[i]);
+        const Samples& windows = windows_.value[head];
         sample_default(side.sound, path.phase, side.frames,
                        [&](size_t i, double sound) { out[i] += sound * windows[i] * path.gain[i]; });
 
@@ -42,6 +42,36 @@ VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, Samples& out) {
             side.display.show(head, path.phase[at] + side.step[at] * side.sound.perFrame, windows[at]);
         }
     }
+}
+
+/// The windows of the heads, whose ramps `trace` has made. Where the sides are not set apart their heads
+/// run alike, and the second side takes over the windows of the first.
+void OverlapPlayer::makeWindows(const GrainSide& side, const OverlapPlayer* other) {
+    const size_t frames = side.frames;
+    windows_.frames = frames;
+    windows_.exponent.compute(frames, [&](auto i) { return windowExponent(side.shape[i]); });
+    if (other && windows_.madeOfTheSameAs(other->windows_)) {
+        windows_.value = other->windows_.value;
+        return;
+    }
+    for (size_t head = 0; head < windows_.ramp.size(); ++head) {
+        const Samples& ramp = windows_.ramp[head];
+        Samples& value = windows_.value[head];
+        for (size_t i = 0; i < frames; ++i) value[i] = window(ramp[i], windows_.exponent[i]);
+    }
+}
+
+/// Whether the inputs are the same to the bit, so that the windows are too.
+bool OverlapPlayer::Windows::madeOfTheSameAs(const Windows& other) const {
+    const auto differ = [&](const auto& mine, const auto& theirs) {
+        std::uint64_t differences = 0;  // gathered to the end, so that the loop vectorises
+        for (size_t i = 0; i < frames; ++i) {
+            differences |= std::bit_cast<std::uint64_t>(mine[i]) ^ std::bit_cast<std::uint64_t>(theirs[i]);
+        }
+        return differences != 0;
+    };
+    return frames == other.frames && !differ(exponent, other.exponent) && !differ(ramp[0], other.ramp[0]) &&
+           !differ(ramp[1], other.ramp[1]);
 }
 
 /// Moves the heads through the pass, in runs from one restart to the next. Within a run only the ramps and
@@ -59,7 +89,7 @@ void OverlapPlayer::trace(const GrainSide& side, std::array<Path, 2>& paths) {
         do {
             const double step = side.step[i];
             for (size_t n = 0; n < heads.size(); ++n) {
-                paths[n].ramp[i] = heads[n].ramp;
+                windows_.ramp[n][i] = heads[n].ramp;
                 paths[n].phase[i] = heads[n].offset;
                 heads[n].offset += step * perFrame;
                 heads[n].ramp += std::abs(step) * inverseSize;

@@ -10,7 +10,8 @@ namespace KIVO::voice {
 /// when their window is through.
 class OverlapPlayer {
 public:
-    void play(const GrainSide& side, Samples& out);
+    /// `other` is the player of the other side if it has played this pass already, or null.
+    void play(const GrainSide& side, const OverlapPlayer* other, Samples& out);
 
     /// Clears what is no longer finite.
     void recover();
@@ -23,15 +24,26 @@ private:
         double gain = 0;
     };
 
-    /// One head's state at each frame of a pass.
+    /// One head's place and level at each frame of a pass.
     struct Path {
-        alignas(64) Samples ramp, phase, gain;
+        alignas(64) Samples phase, gain;
+    };
+
+    /// The heads' windows in the last pass, and what they were made of.
+    struct Windows {
+        size_t frames = 0;
+        Signal exponent;
+        alignas(64) std::array<Samples, 2> ramp, value;
+
+        bool madeOfTheSameAs(const Windows& other) const;
     };
 
     void trace(const GrainSide& side, std::array<Path, 2>& paths);
     void restartHeads(const GrainSide& side, size_t frame);
+    void makeWindows(const GrainSide& side, const OverlapPlayer* other);
 
     std::array<Head, 2> heads_;
+    Windows windows_;
     double inverseSize_ = 0;  ///< Per frame of the sound; set by the head that restarted last.
 };
 
