@@ -91,6 +91,7 @@ void sample_default(const SoundChannel& sound, const Samples& phases, size_t cou
 #pragma GCC unroll 4
     for (size_t i = 0; i < count; ++i) from[i] = samples[here[i]], to[i] = following[here[i]];
     for (size_t i = 0; i < count; ++i) {
+        // Both are read whatever is chosen, so that the reads stay plain loads.
         const double fetched = from[i], fetchedNext = to[i];
         const bool wraps = phases[i] * last >= last;
         const double a = wraps ? lastSample : fetched, b = wraps ? firstSample : fetchedNext;
