@@ -4,30 +4,51 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "modules/pass_signal.h"
 #include "support/xoshiro.h"
 
 namespace KIVO::voice {
 
+/// A generator whose skipped draws cost nothing until it draws again. Then it jumps over all of them at
+/// once, to just where drawing them one by one would have taken it.
+class RandomStream {
+public:
+    void seed(double value) {
+        generator_.seed(value);
+        owed_ = 0;
+    }
+
+    void skip(size_t draws) { owed_ += draws; }
+
+    /// The generator, moved on by the draws that were skipped.
+    Xoshiro256& generator() {
+        if (owed_ != 0) [[unlikely]] {
+            generator_.skip(std::exchange(owed_, 0));
+        }
+        return generator_;
+    }
+
+private:
+    Xoshiro256 generator_;
+    std::uint64_t owed_ = 0;
+};
+
 /// [main] Gives a generator a seed of its own, from the processor clock and the next number of `rand`.
-inline void seedAfresh(Xoshiro256& generator) {
+template <typename Generator>
+void seedAfresh(Generator& generator) {
     const auto ticks = static_cast<double>(static_cast<std::uint64_t>(std::clock()));
     generator.seed(ticks + std::rand() / 2147483647.0 * 10000);
 }
 
-inline void skipDraws(Xoshiro256& generator, size_t draws) {
-    Xoshiro256 local = generator;
-    for (size_t i = 0; i < draws; ++i) local.next();
-    generator = local;
-}
-
-/// One draw a frame. Noise that nobody hears is a steady 0, and the generator still moves on.
-inline void drawNoise(Xoshiro256& generator, bool heard, Signal& noise, size_t frames) {
+/// One draw a frame. Noise that nobody hears is a steady 0, and the stream still moves on.
+inline void drawNoise(RandomStream& stream, bool heard, Signal& noise, size_t frames) {
     if (!heard) {
-        skipDraws(generator, frames);
+        stream.skip(frames);
         return noise.hold(frames, 0);
     }
+    Xoshiro256& generator = stream.generator();
     Xoshiro256 local = generator;
     Samples& samples = noise.overwrite(frames);
     for (size_t i = 0; i < frames; ++i) samples[i] = local.draw();
@@ -38,18 +59,21 @@ inline void drawNoise(Xoshiro256& generator, bool heard, Signal& noise, size_t f
 /// as they are asked for, and the rest are skipped when the pass ends.
 class LazyDraws {
 public:
-    LazyDraws(Xoshiro256& generator, size_t frames) : generator_(generator), frames_(frames) {}
+    LazyDraws(RandomStream& stream, size_t frames) : stream_(stream), frames_(frames) {}
     LazyDraws(const LazyDraws&) = delete;
     LazyDraws& operator=(const LazyDraws&) = delete;
-    ~LazyDraws() { skipDraws(generator_, frames_ - drawn_); }
+    ~LazyDraws() { stream_.skip(frames_ - drawn_); }
 
     double operator[](size_t frame) {
-        while (drawn_ <= frame) draws_[drawn_++] = generator_.draw();
+        if (drawn_ <= frame) {
+            Xoshiro256& generator = stream_.generator();
+            while (drawn_ <= frame) draws_[drawn_++] = generator.draw();
+        }
         return draws_[frame];
     }
 
 private:
-    Xoshiro256& generator_;
+    RandomStream& stream_;
     size_t frames_;
     size_t drawn_ = 0;
     Samples draws_;

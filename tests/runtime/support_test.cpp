@@ -112,6 +112,16 @@ TEST(Xoshiro, GivesTheKnownSequenceForASeed) {
     for (const double seed : {kNaN, kInfinity, -1e300}) EXPECT_LT(std::fabs(Xoshiro256(seed).draw()), 1);
 }
 
+// A long skip jumps by powers of two from 256 up and steps the rest; each must land where stepping does.
+TEST(Xoshiro, SkipsToWhereAsManyStepsLead) {
+    for (const std::uint64_t steps : {0U, 1U, 1023U, 1024U, 1025U, 4096U + 77U, 3U * 65536U + 255U, 1'000'003U}) {
+        Xoshiro256 skipped(2.5), stepped(2.5);
+        skipped.skip(steps);
+        for (std::uint64_t i = 0; i < steps; ++i) stepped.next();
+        for (int i = 0; i < 4; ++i) ASSERT_EQ(skipped.next(), stepped.next()) << steps << " steps";
+    }
+}
+
 TEST(FastSine, FollowsTheSineOverManyTurnsAndSurvivesAnyInput) {
     using KIVO_ApproximateMath::fastersinfull;
     for (int step = -2000; step <= 2000; ++step) {

@@ -28,7 +28,7 @@ private:
     GrainSide describeSide(const Inputs& in, Side side, Signal& step, LazyDraws& levelDraws, size_t frames);
 
     Float32View sound_, display_;
-    Xoshiro256 levelGenerator_, pitchGenerator_, directionGenerator_;
+    RandomStream levelGenerator_, pitchGenerator_, directionGenerator_;
     Stereo<OverlapPlayer> overlap_;
     Stereo<CloudPlayer> cloud_;
     Stereo<SegmentPlayer> segment_;

@@ -24,7 +24,7 @@ private:
     void scan(const Inputs& in, const Signal& speed, Stereo<Signal>& scanned, size_t frames);
 
     Float32View sound_;
-    Xoshiro256 spreadGenerator_, offsetGenerator_;
+    RandomStream spreadGenerator_, offsetGenerator_;
     double start_ = 0;
     Stereo<double> scanned_{};
 };

@@ -20,7 +20,7 @@ public:
 private:
     void render(const Inputs& in, const Outputs& out, size_t frames);
 
-    Xoshiro256 generator_;
+    RandomStream generator_;
     SemitoneFactors factors_;  ///< Of the two sides together.
 };
 
