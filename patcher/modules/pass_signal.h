@@ -48,6 +48,8 @@ public:
     }
 
     bool isSteady() const { return steady_; }
+    /// False only when no sample of the pass is above `level`, which a steady signal tells at once.
+    bool mayBeAbove(double level) const { return !steady_ || samples_[0] > level; }
     bool isFinite() const {
         if (!finite_) finite_ = allFinite();
         return *finite_;

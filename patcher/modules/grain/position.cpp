@@ -110,8 +110,9 @@ void PositionModule::scan(const Inputs& in, const Signal& speed, Stereo<Signal>&
         step[side].compute(
             frames, [&](auto i) { return speed[i] * (1 + in[kLfo + side].times(p["pLFOToScan"], i)); });
     }
+    const bool restarts = in[kTrigger].mayBeAbove(0);  // if not, the loop need not look
     Signal::followBoth(scanned, scanned_, frames, [&](Side side, double before, auto i) {
-        const double next = in[kTrigger][i] > 0 ? step[side][i] : before + step[side][i];
+        const double next = restarts && in[kTrigger][i] > 0 ? step[side][i] : before + step[side][i];
         if (next > lowest && next < distance) [[likely]] {
             return next;
         }

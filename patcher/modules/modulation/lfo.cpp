@@ -159,8 +159,9 @@ void LfoModule::phaseIncrement(const Inputs& in, Signal& increment, size_t frame
 
 void LfoModule::advancePhase(const Inputs& in, const Signal& increment, Signal& phase, size_t frames) {
     const double reset = operands<kParameters>()["pPhase"];
+    const bool resets = reset > 0 && in[kTrigger].mayBeAbove(0);  // if not, the loop need not look
     phase.follow(frames, lfoPhase_, [&](double before, auto i) {
-        if (in[kTrigger][i] > 0 && reset > 0) [[unlikely]] {
+        if (resets && in[kTrigger][i] > 0) [[unlikely]] {
             return fraction((reset - 1) * 0.25 + increment[i]);
         }
         const double next = before + increment[i];
