@@ -17,6 +17,9 @@ inline constexpr size_t kPassFrames = 64;
 
 using Samples = std::array<double, kPassFrames>;
 
+/// Whether the two hold the same bits at each of the first `frames` frames.
+bool sameBits(const Samples& one, const Samples& other, size_t frames);
+
 /// The samples of one signal for one pass, and whether they are all the same ("steady").
 ///
 /// A module writes a signal as a formula of other signals at a frame `i`:
@@ -77,6 +80,9 @@ public:
 
     void load(const double* source, size_t frames);
     void store(double* destination, size_t frames) const;
+
+    /// Whether the two hold the same bits at each of the first `frames` frames.
+    bool sameAs(const Signal& other, size_t frames) const;
 
 private:
     bool allFinite() const;

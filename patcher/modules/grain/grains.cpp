@@ -1,5 +1,8 @@
 #include "modules/grain/grains.h"
 
+#include <algorithm>
+#include <array>
+
 namespace KIVO::voice {
 namespace {
 
@@ -64,10 +67,15 @@ VOICE_VECTORISED void GrainsModule::kode_05_perform(const Inputs& in, const Outp
     LazyDraws pitchDraws(pitchGenerator_, mode == kCloud ? frames : 0);
     LazyDraws directionDraws(directionGenerator_, mode == kSegment ? frames : 0);
 
+    // Where the sides are not set apart, the right side's heads run as the left side's do.
+    const bool twins =
+        mode == kOverlap && overlap_[kRight].standsAs(overlap_[kLeft]) && sidesAlike(in, frames);
     for (Side side : kSides) {
         Signal step;
         const GrainSide grains = describeSide(in, side, step, levelDraws, frames);
-        if (mode == kOverlap) {
+        if (mode == kOverlap && side == kRight && twins) {
+            overlap_[kRight].playAs(overlap_[kLeft], grains, out[side].overwrite(frames));
+        } else if (mode == kOverlap) {
             overlap_[side].play(grains, side == kRight ? &overlap_[kLeft] : nullptr,
                                 out[side].overwrite(frames));
         } else if (mode == kCloud) {
@@ -80,6 +88,12 @@ VOICE_VECTORISED void GrainsModule::kode_05_perform(const Inputs& in, const Outp
         }
         lastOutput_[side] = out[side][frames - 1];
     }
+}
+
+/// Whether both sides' inputs are the same to the bit, but for the sound that they read.
+bool GrainsModule::sidesAlike(const Inputs& in, size_t frames) {
+    return std::ranges::all_of(std::array{kRate, kPosition, kSize, kShape, kVariation},
+                               [&](Input left) { return in[left].sameAs(in[left + 1], frames); });
 }
 
 GrainSide GrainsModule::describeSide(const Inputs& in, Side side, Signal& step, LazyDraws& levelDraws,

@@ -24,6 +24,7 @@ private:
     void bindViews() override;
     void recover() override;
 
+    static bool sidesAlike(const Inputs& in, size_t frames);
     GrainDisplay advanceDisplay(const Signal& envelope, size_t frames);
     GrainSide describeSide(const Inputs& in, Side side, Signal& step, LazyDraws& levelDraws, size_t frames);
 

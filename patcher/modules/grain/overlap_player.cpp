@@ -26,20 +26,39 @@ double window(double ramp, double exponent) {
 }  // namespace
 
 VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, const OverlapPlayer* other, Samples& out) {
-    std::array<Path, 2> paths;
-    trace(side, paths);
+    trace(side);
     makeWindows(side, other);
+    mix(side, paths_, windows_, out);
+}
 
+bool OverlapPlayer::standsAs(const OverlapPlayer& other) const {
+    const auto bits = [](const Head& head) {
+        return std::array{std::bit_cast<std::uint64_t>(head.ramp), std::bit_cast<std::uint64_t>(head.start),
+                          std::bit_cast<std::uint64_t>(head.offset), std::bit_cast<std::uint64_t>(head.gain)};
+    };
+    return bits(heads_[0]) == bits(other.heads_[0]) && bits(heads_[1]) == bits(other.heads_[1]) &&
+           std::bit_cast<std::uint64_t>(inverseSize_) == std::bit_cast<std::uint64_t>(other.inverseSize_);
+}
+
+VOICE_VECTORISED void OverlapPlayer::playAs(const OverlapPlayer& twin, const GrainSide& side, Samples& out) {
+    heads_ = twin.heads_;
+    inverseSize_ = twin.inverseSize_;
+    mix(side, twin.paths_, twin.windows_, out);
+}
+
+/// The heads' reads of the sound, weighed by their windows and levels.
+void OverlapPlayer::mix(const GrainSide& side, const std::array<Path, 2>& paths, const Windows& windows,
+                        Samples& out) {
     std::fill_n(out.begin(), side.frames, 0);
     for (size_t head = 0; head < paths.size(); ++head) {
         const Path& path = paths[head];
-        const Samples& windows = windows_.value[head];
+        const Samples& window = windows.value[head];
         sample_default(side.sound, path.phase, side.frames,
-                       [&](size_t i, double sound) { out[i] += sound * windows[i] * path.gain[i]; });
+                       [&](size_t i, double sound) { out[i] += sound * window[i] * path.gain[i]; });
 
         if (side.display.isDue()) {
             const size_t at = side.display.frame();
-            side.display.show(head, path.phase[at] + side.step[at] * side.sound.perFrame, windows[at]);
+            side.display.show(head, path.phase[at] + side.step[at] * side.sound.perFrame, window[at]);
         }
     }
 }
@@ -63,20 +82,13 @@ void OverlapPlayer::makeWindows(const GrainSide& side, const OverlapPlayer* othe
 
 /// Whether the inputs are the same to the bit, so that the windows are too.
 bool OverlapPlayer::Windows::madeOfTheSameAs(const Windows& other) const {
-    const auto differ = [&](const auto& mine, const auto& theirs) {
-        std::uint64_t differences = 0;  // gathered to the end, so that the loop vectorises
-        for (size_t i = 0; i < frames; ++i) {
-            differences |= std::bit_cast<std::uint64_t>(mine[i]) ^ std::bit_cast<std::uint64_t>(theirs[i]);
-        }
-        return differences != 0;
-    };
-    return frames == other.frames && !differ(exponent, other.exponent) && !differ(ramp[0], other.ramp[0]) &&
-           !differ(ramp[1], other.ramp[1]);
+    return frames == other.frames && exponent.sameAs(other.exponent, frames) &&
+           sameBits(ramp[0], other.ramp[0], frames) && sameBits(ramp[1], other.ramp[1], frames);
 }
 
 /// Moves the heads through the pass, in runs from one restart to the next. Within a run only the ramps and
 /// the offsets change from frame to frame.
-void OverlapPlayer::trace(const GrainSide& side, std::array<Path, 2>& paths) {
+void OverlapPlayer::trace(const GrainSide& side) {
     const size_t frames = side.frames;
     const double perFrame = side.sound.perFrame;
     size_t trigger = 0;
@@ -90,15 +102,15 @@ void OverlapPlayer::trace(const GrainSide& side, std::array<Path, 2>& paths) {
             const double step = side.step[i];
             for (size_t n = 0; n < heads.size(); ++n) {
                 windows_.ramp[n][i] = heads[n].ramp;
-                paths[n].phase[i] = heads[n].offset;
+                paths_[n].phase[i] = heads[n].offset;
                 heads[n].offset += step * perFrame;
                 heads[n].ramp += std::abs(step) * inverseSize;
             }
         } while (++i < trigger && !(std::max(heads[0].ramp, heads[1].ramp) >= 1));
         heads_ = heads;
         for (size_t n = 0; n < heads.size(); ++n) {
-            for (size_t j = first; j < i; ++j) paths[n].phase[j] += heads[n].start;
-            std::fill(paths[n].gain.begin() + first, paths[n].gain.begin() + i, heads[n].gain);
+            for (size_t j = first; j < i; ++j) paths_[n].phase[j] += heads[n].start;
+            std::fill(paths_[n].gain.begin() + first, paths_[n].gain.begin() + i, heads[n].gain);
         }
     }
 }

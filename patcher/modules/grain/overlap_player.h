@@ -13,6 +13,12 @@ public:
     /// `other` is the player of the other side if it has played this pass already, or null.
     void play(const GrainSide& side, const OverlapPlayer* other, Samples& out);
 
+    /// Whether its heads stand where those of `other` do.
+    bool standsAs(const OverlapPlayer& other) const;
+    /// As `play` for a player that stood as `twin` did before twin played this pass, from inputs that
+    /// were the same but for the sound: it takes over twin's pass and plays it from its own sound.
+    void playAs(const OverlapPlayer& twin, const GrainSide& side, Samples& out);
+
     /// Clears what is no longer finite.
     void recover();
 
@@ -38,11 +44,14 @@ private:
         bool madeOfTheSameAs(const Windows& other) const;
     };
 
-    void trace(const GrainSide& side, std::array<Path, 2>& paths);
+    void trace(const GrainSide& side);
     void restartHeads(const GrainSide& side, size_t frame);
     void makeWindows(const GrainSide& side, const OverlapPlayer* other);
+    static void mix(const GrainSide& side, const std::array<Path, 2>& paths, const Windows& windows,
+                    Samples& out);
 
     std::array<Head, 2> heads_;
+    std::array<Path, 2> paths_;  ///< Of the last pass.
     Windows windows_;
     double inverseSize_ = 0;  ///< Per frame of the sound; set by the head that restarted last.
 };
