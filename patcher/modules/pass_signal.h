@@ -97,7 +97,7 @@ private:
 inline void Signal::hold(size_t frames, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     if (steady_ && frames <= frames_ && bits == steadyBits_) return;
-    std::fill_n(overwrite(frames).begin(), frames, value);
+    overwrite(frames).fill(value);  // all of it: a fill of known length needs no loop
     steady_ = true;
     steadyBits_ = bits;
 }
