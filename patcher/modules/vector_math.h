@@ -15,7 +15,8 @@ namespace KIVO::voice {
 
 /// Where the bounds cross, `high` wins for an x above it.
 inline double clamp(double x, double low, double high) {
-    return x > high ? high : (x < low ? low : x);
+    const double raised = x < low ? low : x;  // two choices side by side, each a compare and a blend
+    return x > high ? high : raised;
 }
 
 inline double finiteOr(double x, double fallback) {
