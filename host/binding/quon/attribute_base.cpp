@@ -20,7 +20,7 @@ attribute_base::attribute_base(object_base& owner, attribute_properties properti
                                atoms default_value)
     : owner_(owner),
       properties_(std::move(properties)),
-      default_(std::move(default_value)),
+      default_(default_value.begin(), default_value.end()),
       helper_(owner, thread_rule, [this](const atoms& list) { apply(list); }) {
     owner.enter(name(), *this);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "quon/attribute_properties.h"
 #include "quon/attribute_threadsafe_helper.h"
@@ -49,7 +50,7 @@ protected:
     void take(visibility option) { properties_.visibility = option; }
     void take(style option) { properties_.style = option; }
     void take(description option) { properties_.description = std::move(option); }
-    void take(range option) { properties_.range = std::move(option.values); }
+    void take(range option) { properties_.range.assign(option.values.begin(), option.values.end()); }
     void take(title option) { properties_.title = option.text; }
     void take(category option) { properties_.category = option.name; }
     void take(order option) { properties_.order = option.position; }
@@ -57,7 +58,7 @@ protected:
     void take(readonly) { properties_.readonly = true; }
 
     /// The last step of construction, which runs the setter for the first time.
-    void set_default() { set(default_, false, true); }
+    void set_default() { set(atoms(default_.begin(), default_.end()), false, true); }
 
     /// The list is never empty.
     virtual void store(const atoms& list) = 0;
@@ -73,7 +74,7 @@ private:
 
     object_base& owner_;
     attribute_properties properties_;
-    atoms default_;
+    std::vector<atom> default_;  ///< Stored as the range is, in no more room than it takes.
     setter setter_;
     getter getter_;
     std::atomic<std::uint64_t> size_{0};  ///< A list's number of elements, kept where the host is told it is.

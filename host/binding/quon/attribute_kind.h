@@ -60,7 +60,7 @@ struct attribute_kind<symbol> : single_atom_kind<symbol> {
 
 /// Each atom of a list as a `T`.
 template <class T>
-std::vector<T> range_copy_helper(const atoms& list) {
+std::vector<T> range_copy_helper(const auto& list) {
     std::vector<T> values;
     values.reserve(list.size());
     for (const atom& value : list) values.push_back(attribute_kind<T>::read({value}));

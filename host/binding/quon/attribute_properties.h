@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "quon/atoms.h"
 #include "quon/class_info.h"
@@ -73,7 +74,8 @@ struct attribute_properties {
     symbol category = {};
     int order = 0;
     symbol colour = {};
-    atoms range = {};
+    /// Kept as a plain vector: a short list's room for eight atoms would go to waste in every attribute.
+    std::vector<atom> range = {};
 };
 
 }  // namespace lumo::quon
