@@ -8,8 +8,9 @@ namespace {
 
 using Queue = std::unique_ptr<EventQueueBase<EventVariant>>;
 
-/// Shared by all producing threads, each of which takes its room in blocks of 32.
-constexpr size_t kIncomingRoom = 512;
+/// The package's own first room: six blocks of 32, which the producing threads share and get back once the
+/// audio thread has emptied them. A thread that sends more before the next block grows the queue itself.
+constexpr size_t kIncomingRoom = 192;
 
 /// A large patcher's first block may report its start-up values, a preset, and a set and a touch of every
 /// parameter. That must fit, since it is the audio thread that would have to grow the queue.

@@ -44,7 +44,8 @@ void ParameterInterfaceAsyncImpl<Shadow>::drainEvents() {
 template <typename Shadow>
 void ParameterInterfaceAsyncImpl<Shadow>::refreshParameterCountAndValues() {
     shadow_.refresh(engine_.reportedValues());
-    pending_.reset(getNumParameters());
+    // Only changes that are to be sent wait for their turn.
+    pending_.reset(handler_ ? getNumParameters() : 0);
     lastPushTime_ = kNeverPushed;
 }
 

@@ -19,7 +19,7 @@ public:
 
     void store(const ParameterEvent& change) {
         if (change.index >= slots_.size()) return;
-        slots_[change.index] = change;
+        slots_[change.index] = {change.time, change.value, change.source};
         inUse_[change.index / kWordBits] |= bitOf(change.index);
     }
 
@@ -33,7 +33,8 @@ public:
             while (inUse_[word] != 0) {
                 const ParameterIndex index = word * kWordBits + std::countr_zero(inUse_[word]);
                 discard(index);
-                send(slots_[index]);
+                const Slot& slot = slots_[index];
+                send(ParameterEvent{index, slot.time, slot.value, slot.source});
             }
         }
     }
@@ -42,7 +43,14 @@ private:
     static constexpr size_t kWordBits = 64;
     static std::uint64_t bitOf(ParameterIndex index) { return std::uint64_t{1} << (index % kWordBits); }
 
-    std::vector<ParameterEvent> slots_;
+    /// A change less what its place says: its index, and a target, which no report that waits here has.
+    struct Slot {
+        Milliseconds time = 0;
+        double value = 0;
+        const ParameterEventInterface* source = nullptr;
+    };
+
+    std::vector<Slot> slots_;
     std::vector<std::uint64_t> inUse_;
 };
 
