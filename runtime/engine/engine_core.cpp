@@ -157,6 +157,8 @@ void EngineCore::startPatcher(PatcherPtr patcher, PatcherStateInterface& state) 
     scheduleEvent(StartupEvent{now_, StartupEvent::Type::Begin});
     patcher_->initialize(state);
     scheduleEvent(StartupEvent{now_, StartupEvent::Type::End});
+    // A patcher knows how many parameters it has once it is initialised.
+    scheduler_.reserveForPatcher(patcher_->getNumParameters());
     parameterIds_.update(*patcher_);
     reportedValues_.refresh(*patcher_);
 }

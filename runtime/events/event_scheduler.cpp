@@ -7,8 +7,8 @@
 namespace KIVO {
 namespace {
 
-/// A large patcher's start-up values, a host's sets of them all, and room to spare.
-constexpr size_t kReservedEvents = 512;
+/// Beside two events for each parameter: a patcher's clocks, its notes and the transport's changes.
+constexpr size_t kEventsBesideParameters = 64;
 
 const ClockEvent* asClock(const EventVariant& event, const EventTarget* target, ClockIndex clock) {
     const auto* found = event.getIf<ClockEvent>();
@@ -18,8 +18,14 @@ const ClockEvent* asClock(const EventVariant& event, const EventTarget* target, 
 }  // namespace
 
 EventScheduler::EventScheduler() {
-    future_.reserve(kReservedEvents);
-    due_.reserve(kReservedEvents);
+    reserveForPatcher(0);
+}
+
+void EventScheduler::reserveForPatcher(size_t parameterCount) {
+    // A first block may bring each parameter's start-up value and a host's set of each of them.
+    const size_t room = 2 * parameterCount + kEventsBesideParameters;
+    future_.reserve(room);
+    due_.reserve(room);
 }
 
 void EventScheduler::setSampleRate(double sampleRate) {

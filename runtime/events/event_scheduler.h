@@ -16,6 +16,10 @@ class EventScheduler {
 public:
     EventScheduler();
 
+    /// While no block runs, as a patcher is installed: room for what its blocks bring, so that they need
+    /// not grow the lists. The room is never given back.
+    void reserveForPatcher(size_t parameterCount);
+
     /// Sets the least distance between two firings of one clock within a pass: one sample.
     void setSampleRate(double sampleRate);
 
