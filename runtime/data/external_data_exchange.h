@@ -71,7 +71,9 @@ private:
     std::recursive_mutex mirrorsMutex_;
     StringMap<std::shared_ptr<ExternalDataRef>> mirrors_;
     std::vector<ExternalDataRef*> list_;  ///< In the patcher's index order.
-    SingleProducerQueue<ExternalDataEvent> queue_;
+    /// A patcher has a few references, and their memory changes now and then. More changes than fit grow
+    /// it on the thread that queues them.
+    SingleProducerQueue<ExternalDataEvent> queue_{15};
     QueuedNotice queued_;
 
     std::atomic<ExternalDataHandler*> handler_{nullptr};

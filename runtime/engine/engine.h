@@ -90,7 +90,8 @@ private:
     std::mutex registryMutex_;
     std::vector<std::shared_ptr<ParameterEventInterfaceImpl>> registry_;
     std::mutex serviceMutex_;  ///< Makes one producer of the service queue's many.
-    SingleProducerQueue<ServiceNotification> serviceQueue_;
+    /// Interfaces come and go a few at a time. More than fit grow it on the thread that sends them.
+    SingleProducerQueue<ServiceNotification> serviceQueue_{15};
     QueuedNotice serviceQueued_;
     QueuedNotice eventQueued_;  ///< For the incoming queues of all served interfaces.
 
