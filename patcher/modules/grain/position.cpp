@@ -111,6 +111,7 @@ void PositionModule::scan(const Inputs& in, const Signal& speed, Stereo<Signal>&
             frames, [&](auto i) { return speed[i] * (1 + in[kLfo + side].times(p["pLFOToScan"], i)); });
     }
     const bool restarts = in[kTrigger].mayBeAbove(0);  // if not, the loop need not look
+    if (!restarts && scanInside(step, lowest, distance, scanned, frames)) return;
     Signal::followBoth(scanned, scanned_, frames, [&](Side side, double before, auto i) {
         const double next = restarts && in[kTrigger][i] > 0 ? step[side][i] : before + step[side][i];
         if (next > lowest && next < distance) [[likely]] {
@@ -119,6 +120,27 @@ void PositionModule::scan(const Inputs& in, const Signal& speed, Stereo<Signal>&
         if (!loops) return clamp(next, 0, distance);
         return distance == 0 ? 0 : std::fmod(next, distance);
     });
+}
+
+/// A steady step only climbs or only falls, so when the first and the last sums of a pass lie inside the
+/// bounds, all of them do, and they need no look at the bounds. Answers false, having kept nothing, when a
+/// sum may leave them or a side stands still.
+bool PositionModule::scanInside(const Stereo<Signal>& step, double lowest, double distance,
+                                Stereo<Signal>& scanned, size_t frames) {
+    if (!step[kLeft].isSteady() || !step[kRight].isSteady()) return false;
+    Stereo<double> sums = scanned_;
+    Samples &left = scanned[kLeft].overwrite(frames), &right = scanned[kRight].overwrite(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        left[i] = sums[kLeft] += step[kLeft][0];
+        right[i] = sums[kRight] += step[kRight][0];
+    }
+    for (Side side : kSides) {
+        const double first = scanned[side][0], last = sums[side];
+        const bool inside = first > lowest && last > lowest && first < distance && last < distance;
+        if (!inside || first == scanned_[side]) return false;  // NaN is not inside
+    }
+    scanned_ = sums;
+    return true;
 }
 
 }  // namespace KIVO::voice

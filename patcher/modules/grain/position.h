@@ -22,6 +22,8 @@ private:
     void basePosition(const Inputs& in, Signal& base, size_t frames);
     void scanSpeed(const Inputs& in, Signal& speed, size_t frames) const;
     void scan(const Inputs& in, const Signal& speed, Stereo<Signal>& scanned, size_t frames);
+    bool scanInside(const Stereo<Signal>& step, double lowest, double distance, Stereo<Signal>& scanned,
+                    size_t frames);
 
     Float32View sound_;
     RandomStream spreadGenerator_, offsetGenerator_;
