@@ -70,13 +70,14 @@ VOICE_VECTORISED void GrainsModule::kode_05_perform(const Inputs& in, const Outp
     // Where the sides are not set apart, the right side's heads run as the left side's do.
     const bool twins =
         mode == kOverlap && overlap_[kRight].standsAs(overlap_[kLeft]) && sidesAlike(in, frames);
+    Stereo<OverlapPlayer::Pass> passes;
     for (Side side : kSides) {
         Signal step;
         const GrainSide grains = describeSide(in, side, step, levelDraws, frames);
         if (mode == kOverlap && side == kRight && twins) {
-            overlap_[kRight].playAs(overlap_[kLeft], grains, out[side].overwrite(frames));
+            overlap_[kRight].playAs(overlap_[kLeft], passes[kLeft], grains, out[side].overwrite(frames));
         } else if (mode == kOverlap) {
-            overlap_[side].play(grains, side == kRight ? &overlap_[kLeft] : nullptr,
+            overlap_[side].play(grains, passes[side], side == kRight ? &passes[kLeft] : nullptr,
                                 out[side].overwrite(frames));
         } else if (mode == kCloud) {
             cloud_[side].play(grains, {p["pDensity"], p["pGrainPitchFlux"], pitchDraws},

@@ -17,7 +17,7 @@ double windowExponent(double shape) {
 }
 
 /// A half sine whose peak lies where ramp ^ exponent is 0.5.
-double window(double ramp, double exponent) {
+double windowAt(double ramp, double exponent) {
     // Worked out for every ramp and dropped where it is not positive, which vectorises better.
     const double power = exponential(exponent * logarithm(ramp));
     return halfSine(ramp > 0 ? power : 0);
@@ -25,10 +25,11 @@ double window(double ramp, double exponent) {
 
 }  // namespace
 
-VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, const OverlapPlayer* other, Samples& out) {
-    trace(side);
-    makeWindows(side, other);
-    mix(side, paths_, windows_, out);
+VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, Pass& pass, const Pass* other,
+                                          Samples& out) {
+    trace(side, pass);
+    makeWindows(side, pass, other);
+    mix(side, pass, out);
 }
 
 bool OverlapPlayer::standsAs(const OverlapPlayer& other) const {
@@ -40,55 +41,54 @@ bool OverlapPlayer::standsAs(const OverlapPlayer& other) const {
            std::bit_cast<std::uint64_t>(inverseSize_) == std::bit_cast<std::uint64_t>(other.inverseSize_);
 }
 
-VOICE_VECTORISED void OverlapPlayer::playAs(const OverlapPlayer& twin, const GrainSide& side, Samples& out) {
+VOICE_VECTORISED void OverlapPlayer::playAs(const OverlapPlayer& twin, const Pass& twinsPass,
+                                            const GrainSide& side, Samples& out) {
     heads_ = twin.heads_;
     inverseSize_ = twin.inverseSize_;
-    mix(side, twin.paths_, twin.windows_, out);
+    mix(side, twinsPass, out);
 }
 
 /// The heads' reads of the sound, weighed by their windows and levels.
-void OverlapPlayer::mix(const GrainSide& side, const std::array<Path, 2>& paths, const Windows& windows,
-                        Samples& out) {
+void OverlapPlayer::mix(const GrainSide& side, const Pass& pass, Samples& out) {
     std::fill_n(out.begin(), side.frames, 0);
-    for (size_t head = 0; head < paths.size(); ++head) {
-        const Path& path = paths[head];
-        const Samples& window = windows.value[head];
-        sample_default(side.sound, path.phase, side.frames,
-                       [&](size_t i, double sound) { out[i] += sound * window[i] * path.gain[i]; });
+    for (size_t head = 0; head < pass.window.size(); ++head) {
+        const Samples &window = pass.window[head], &phase = pass.phase[head], &gain = pass.gain[head];
+        sample_default(side.sound, phase, side.frames,
+                       [&](size_t i, double sound) { out[i] += sound * window[i] * gain[i]; });
 
         if (side.display.isDue()) {
             const size_t at = side.display.frame();
-            side.display.show(head, path.phase[at] + side.step[at] * side.sound.perFrame, window[at]);
+            side.display.show(head, phase[at] + side.step[at] * side.sound.perFrame, window[at]);
         }
     }
 }
 
 /// The windows of the heads, whose ramps `trace` has made. Where the sides are not set apart their heads
 /// run alike, and the second side takes over the windows of the first.
-void OverlapPlayer::makeWindows(const GrainSide& side, const OverlapPlayer* other) {
+void OverlapPlayer::makeWindows(const GrainSide& side, Pass& pass, const Pass* other) {
     const size_t frames = side.frames;
-    windows_.frames = frames;
-    windows_.exponent.compute(frames, [&](auto i) { return windowExponent(side.shape[i]); });
-    if (other && windows_.madeOfTheSameAs(other->windows_)) {
-        windows_.value = other->windows_.value;
+    pass.frames = frames;
+    pass.exponent.compute(frames, [&](auto i) { return windowExponent(side.shape[i]); });
+    if (other && pass.hasTheWindowsOf(*other)) {
+        pass.window = other->window;
         return;
     }
-    for (size_t head = 0; head < windows_.ramp.size(); ++head) {
-        const Samples& ramp = windows_.ramp[head];
-        Samples& value = windows_.value[head];
-        for (size_t i = 0; i < frames; ++i) value[i] = window(ramp[i], windows_.exponent[i]);
+    for (size_t head = 0; head < pass.ramp.size(); ++head) {
+        const Samples& ramp = pass.ramp[head];
+        Samples& window = pass.window[head];
+        for (size_t i = 0; i < frames; ++i) window[i] = windowAt(ramp[i], pass.exponent[i]);
     }
 }
 
-/// Whether the inputs are the same to the bit, so that the windows are too.
-bool OverlapPlayer::Windows::madeOfTheSameAs(const Windows& other) const {
+/// Whether the windows' inputs are the same to the bit, so that the windows are too.
+bool OverlapPlayer::Pass::hasTheWindowsOf(const Pass& other) const {
     return frames == other.frames && exponent.sameAs(other.exponent, frames) &&
            sameBits(ramp[0], other.ramp[0], frames) && sameBits(ramp[1], other.ramp[1], frames);
 }
 
 /// Moves the heads through the pass, in runs from one restart to the next. Within a run only the ramps and
 /// the offsets change from frame to frame.
-void OverlapPlayer::trace(const GrainSide& side) {
+void OverlapPlayer::trace(const GrainSide& side, Pass& pass) {
     const size_t frames = side.frames;
     const double perFrame = side.sound.perFrame;
     size_t trigger = 0;
@@ -101,16 +101,16 @@ void OverlapPlayer::trace(const GrainSide& side) {
         do {
             const double step = side.step[i];
             for (size_t n = 0; n < heads.size(); ++n) {
-                windows_.ramp[n][i] = heads[n].ramp;
-                paths_[n].phase[i] = heads[n].offset;
+                pass.ramp[n][i] = heads[n].ramp;
+                pass.phase[n][i] = heads[n].offset;
                 heads[n].offset += step * perFrame;
                 heads[n].ramp += std::abs(step) * inverseSize;
             }
         } while (++i < trigger && !(std::max(heads[0].ramp, heads[1].ramp) >= 1));
         heads_ = heads;
         for (size_t n = 0; n < heads.size(); ++n) {
-            for (size_t j = first; j < i; ++j) paths_[n].phase[j] += heads[n].start;
-            std::fill(paths_[n].gain.begin() + first, paths_[n].gain.begin() + i, heads[n].gain);
+            for (size_t j = first; j < i; ++j) pass.phase[n][j] += heads[n].start;
+            std::fill(pass.gain[n].begin() + first, pass.gain[n].begin() + i, heads[n].gain);
         }
     }
 }
