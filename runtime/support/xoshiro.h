@@ -75,7 +75,8 @@ constexpr Residue minimalPolynomial() {
         window[0] |= state[0] & 1;
         xoshiro_step(state);
         int discrepancy = 0;
-        for (size_t i = 0; i < window.size(); ++i) discrepancy ^= std::popcount(window[i] & connection[i]) & 1;
+        for (size_t i = 0; i < window.size(); ++i)
+            discrepancy ^= std::popcount(window[i] & connection[i]) & 1;
         if (discrepancy == 0) {
             ++since;
             continue;

@@ -41,7 +41,8 @@ TEST(RandomStream, DrawsAsAGeneratorThatDrewEveryFrame) {
     noiseStream.seed(3.5), lazyStream.seed(3.5);
     KIVO::Xoshiro256 everyFrame(3.5);
     Signal noise;
-    for (const size_t pass : {0, 1, 1, 1, 2, 3}) {  // 0 unheard, 1 heard, 2 a few draws, 3 ten thousand unheard
+    // Passes: 0 unheard, 1 heard, 2 a few draws, 3 ten thousand frames unheard.
+    for (const size_t pass : {0, 1, 1, 1, 2, 3}) {
         const size_t frames = pass == 3 ? 10'000 : kPassFrames;
         std::vector<double> wanted(frames);
         for (double& draw : wanted) draw = everyFrame.draw();

@@ -114,7 +114,8 @@ TEST(Xoshiro, GivesTheKnownSequenceForASeed) {
 
 // A long skip jumps by powers of two from 256 up and steps the rest; each must land where stepping does.
 TEST(Xoshiro, SkipsToWhereAsManyStepsLead) {
-    for (const std::uint64_t steps : {0U, 1U, 1023U, 1024U, 1025U, 4096U + 77U, 3U * 65536U + 255U, 1'000'003U}) {
+    for (const std::uint64_t steps :
+         {0U, 1U, 1023U, 1024U, 1025U, 4096U + 77U, 3U * 65536U + 255U, 1'000'003U}) {
         Xoshiro256 skipped(2.5), stepped(2.5);
         skipped.skip(steps);
         for (std::uint64_t i = 0; i < steps; ++i) stepped.next();
