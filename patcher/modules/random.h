@@ -25,12 +25,15 @@ public:
     /// The generator, moved on by the draws that were skipped.
     Xoshiro256& generator() {
         if (owed_ != 0) [[unlikely]] {
-            generator_.skip(std::exchange(owed_, 0));
+            catchUp();
         }
         return generator_;
     }
 
 private:
+    /// Out of line, so that it does not crowd the loops of a signal path that draws now and then.
+    [[gnu::noinline, gnu::cold]] void catchUp() { generator_.skip(std::exchange(owed_, 0)); }
+
     Xoshiro256 generator_;
     std::uint64_t owed_ = 0;
 };
@@ -65,10 +68,7 @@ public:
     ~LazyDraws() { stream_.skip(frames_ - drawn_); }
 
     double operator[](size_t frame) {
-        if (drawn_ <= frame) {
-            Xoshiro256& generator = stream_.generator();
-            while (drawn_ <= frame) draws_[drawn_++] = generator.draw();
-        }
+        while (drawn_ <= frame) draws_[drawn_++] = stream_.generator().draw();
         return draws_[frame];
     }
 
