@@ -149,7 +149,11 @@ public:
     /// each power of two from 256 up in `steps`.
     void skip(std::uint64_t steps) {
         constexpr std::uint64_t kJumpFrom = 1024;  // below it, stepping costs less than jumping
-        for (; steps % 256 != 0 || (steps != 0 && steps < kJumpFrom); --steps) xoshiro_step(state_);
+        const std::uint64_t stepped = steps < kJumpFrom ? steps : steps % 256;
+        XoshiroState state = state_;  // a local copy stays in registers
+        for (std::uint64_t i = 0; i < stepped; ++i) xoshiro_step(state);
+        state_ = state;
+        steps -= stepped;
         for (size_t k = 8; k < 64; ++k) {
             if (((steps >> k) & 1) != 0) apply(xoshiro_jumps::kPowersOfTwoSteps[k]);
         }
