@@ -33,12 +33,10 @@ VOICE_VECTORISED void OverlapPlayer::play(const GrainSide& side, Pass& pass, con
 }
 
 bool OverlapPlayer::standsAs(const OverlapPlayer& other) const {
-    const auto bits = [](const Head& head) {
-        return std::array{std::bit_cast<std::uint64_t>(head.ramp), std::bit_cast<std::uint64_t>(head.start),
-                          std::bit_cast<std::uint64_t>(head.offset), std::bit_cast<std::uint64_t>(head.gain)};
+    const auto bits = [](const auto& value) {
+        return std::bit_cast<std::array<std::uint64_t, sizeof(value) / sizeof(std::uint64_t)>>(value);
     };
-    return bits(heads_[0]) == bits(other.heads_[0]) && bits(heads_[1]) == bits(other.heads_[1]) &&
-           std::bit_cast<std::uint64_t>(inverseSize_) == std::bit_cast<std::uint64_t>(other.inverseSize_);
+    return bits(heads_) == bits(other.heads_) && bits(inverseSize_) == bits(other.inverseSize_);
 }
 
 VOICE_VECTORISED void OverlapPlayer::playAs(const OverlapPlayer& twin, const Pass& twinsPass,
@@ -67,9 +65,8 @@ void OverlapPlayer::mix(const GrainSide& side, const Pass& pass, Samples& out) {
 /// run alike, and the second side takes over the windows of the first.
 void OverlapPlayer::makeWindows(const GrainSide& side, Pass& pass, const Pass* other) {
     const size_t frames = side.frames;
-    pass.frames = frames;
     pass.exponent.compute(frames, [&](auto i) { return windowExponent(side.shape[i]); });
-    if (other && pass.hasTheWindowsOf(*other)) {
+    if (other && pass.hasTheWindowsOf(*other, frames)) {
         pass.window = other->window;
         return;
     }
@@ -81,9 +78,9 @@ void OverlapPlayer::makeWindows(const GrainSide& side, Pass& pass, const Pass* o
 }
 
 /// Whether the windows' inputs are the same to the bit, so that the windows are too.
-bool OverlapPlayer::Pass::hasTheWindowsOf(const Pass& other) const {
-    return frames == other.frames && exponent.sameAs(other.exponent, frames) &&
-           sameBits(ramp[0], other.ramp[0], frames) && sameBits(ramp[1], other.ramp[1], frames);
+bool OverlapPlayer::Pass::hasTheWindowsOf(const Pass& other, size_t frames) const {
+    return exponent.sameAs(other.exponent, frames) && sameBits(ramp[0], other.ramp[0], frames) &&
+           sameBits(ramp[1], other.ramp[1], frames);
 }
 
 /// Moves the heads through the pass, in runs from one restart to the next. Within a run only the ramps and

@@ -13,11 +13,10 @@ public:
     /// What the heads do in one pass: their places, levels and windows, and what the windows are made of.
     /// It lasts for the pass only, and both sides' passes are there when the second side plays.
     struct Pass {
-        size_t frames = 0;
         Signal exponent;
         alignas(64) std::array<Samples, 2> ramp, window, phase, gain;
 
-        bool hasTheWindowsOf(const Pass& other) const;
+        bool hasTheWindowsOf(const Pass& other, size_t frames) const;
     };
 
     /// Plays one side into `pass` and `out`. `other` is the other side's pass if that has played already.
