@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sndfile.hh>
 #include <stdexcept>
 #include <vector>
+
+#include "input_file.h"
 
 namespace render {
 namespace {
@@ -56,12 +59,17 @@ private:
 
 class ControlsFile final : public Controls {
 public:
-    explicit ControlsFile(const std::string& name) : name_(name), file_(name) {
+    ControlsFile(const std::string& name, double rate) : name_(name), file_(checked(name)) {
         if (!file_.rawHandle()) fail(file_.strError());
         if (file_.channels() != InletCount) {
             fail("controls need five channels, not " + std::to_string(file_.channels()));
         }
         if (file_.frames() < 1) fail("it holds no frames");
+        // Its frames are the render's: at another rate the phrase would play faster or slower.
+        if (file_.samplerate() != rate) {
+            fail("it was recorded at " + decimal(file_.samplerate()) + " Hz, and the render runs at " +
+                 decimal(rate) + " Hz; give --rate " + decimal(file_.samplerate()));
+        }
     }
 
     long frames() const override { return file_.frames(); }
@@ -77,6 +85,17 @@ public:
     }
 
 private:
+    static SndfileHandle checked(const std::string& name) {
+        requireInputFile(name);
+        return SndfileHandle(name);
+    }
+
+    static std::string decimal(double number) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%.10g", number);
+        return digits;
+    }
+
     [[noreturn]] void fail(const std::string& reason) const {
         throw std::runtime_error(name_ + ": " + reason);
     }
@@ -89,7 +108,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Controls> makeControls(const Options& options) {
-    if (options.controls) return std::make_unique<ControlsFile>(*options.controls);
+    if (options.controls) return std::make_unique<ControlsFile>(*options.controls, options.rate);
     return std::make_unique<OneNote>(options.note, options.rate);
 }
 

@@ -11,6 +11,7 @@
 
 #include "player.h"
 #include "preset_file.h"
+#include "warning.h"
 
 namespace render {
 namespace {
@@ -72,8 +73,18 @@ void complain(const std::string& text) {
 
 void warnOfUselessOutput(double peak, const Options& options) {
     const std::string hint = options.preset ? "" : "; the voice's start-up values are, so try --preset";
-    if (!std::isfinite(peak)) complain("warning: the output is not finite");
-    if (peak < kSilence) complain("warning: the output is silent" + hint);
+    if (!std::isfinite(peak)) warn("the output is not finite");
+    if (peak < kSilence) warn("the output is silent" + hint);
+}
+
+/// A file of floats holds it, but a player or a conversion to whole numbers clips it.
+void warnOfPeakAboveFullScale(const std::string& name, double peak) {
+    if (!(peak > 1) || !std::isfinite(peak)) return;
+    char said[64];
+    std::snprintf(said, sizeof said, "%.1f dB", 20 * std::log10(peak));
+    warn(name + " goes past full scale, by " + said +
+         " at its peak, and clips where it is played; "
+         "Amp/pLevel lowers it");
 }
 
 /// ", right side silent" and the like, or nothing when both sides sound or neither does.
@@ -82,7 +93,7 @@ std::string silentSide(const Summary& summary) {
     if ((left < kSilence) == (right < kSilence)) return "";
     std::string said = left < kSilence ? ", left side silent" : ", right side silent";
     if (summary.soundChannels == 1) {
-        said += " (the sound has one channel, which Grains/pStereoOn 0 plays on both sides)";
+        said += " (the sound has one channel: set Grains/pStereoOn 0 to hear it on both sides)";
     }
     return said;
 }
@@ -109,6 +120,7 @@ void run(const Options& options) {
     for (const standin::ConsoleLine& line : standin::takeConsoleLines()) complain("console: " + line.text);
     if (!options.output) return;
     warnOfUselessOutput(summary.peak, options);
+    warnOfPeakAboveFullScale(*options.output, summary.peak);
     report(*options.output, summary);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 namespace render {
@@ -40,7 +41,7 @@ Setting parseSetting(const std::string& text) {
     const std::string option = "--set " + text;
     const size_t equals = text.find('=');
     require(equals != std::string::npos, option, "must read [SECONDS:]ID=NUMBER");
-    Setting setting{0, text.substr(0, equals), parseNumber(option, text.substr(equals + 1))};
+    Setting setting{0, text.substr(0, equals), parseNumber(option, text.substr(equals + 1)), text};
     if (const size_t colon = setting.id.find(':'); colon != std::string::npos) {
         setting.seconds = parseNumber(option, setting.id.substr(0, colon));
         setting.id.erase(0, colon + 1);
@@ -49,11 +50,28 @@ Setting parseSetting(const std::string& text) {
     return setting;
 }
 
-void addNumber(CLI::App& app, const std::string& option, const char* unit, double& number, const char* help) {
+CLI::Option* addNumber(CLI::App& app, const std::string& option, const char* unit, double& number,
+                       const char* help) {
     const auto take = [option, &number](const std::string& text) { number = parseNumber(option, text); };
-    app.add_option_function<std::string>(option, take, help)
+    return app.add_option_function<std::string>(option, take, help)
         ->type_name(unit)
         ->default_str(std::to_string(std::lround(number)));
+}
+
+/// Refuses a number outside the range as the command line is read, and leaves any other text to the option's
+/// own reading.
+CLI::Validator between(double lowest, double highest) {
+    std::ostringstream said;
+    said << "from " << lowest << " to " << highest;
+    const std::string range = said.str();
+    const auto check = [=](const std::string& text) {
+        char* end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        const bool outside = !text.empty() && *end == '\0' && !(number >= lowest && number <= highest);
+        return outside ? "must be " + range + ", not " + text : std::string();
+    };
+    // The help says the range in words of its own.
+    return {check, ""};
 }
 
 void addFile(CLI::App& app, const std::string& option, std::optional<std::string>& file, const char* help) {
@@ -82,11 +100,12 @@ void declare(CLI::App& app, Options& options) {
         ->type_name("[SECONDS:]ID=NUMBER")
         ->allow_extra_args(false);
     addNumber(app, "--note", "N", options.note.pitch, "Pitch in semitones; 0 is the sound's own speed");
-    addNumber(app, "--velocity", "V", options.note.velocity, "From 0 to 1");
+    addNumber(app, "--velocity", "V", options.note.velocity, "From 0 to 1")->check(between(0, 1));
     addNumber(app, "--hold", "S", options.note.hold, "Seconds for which the note is held");
     addNumber(app, "--seconds", "S", options.note.seconds, "The length of the render");
     addFile(app, "--controls", options.controls,
-            "Trigger, Gate, Pitch, Velocity and LFO as five channels, in place of the note and its length");
+            "Trigger, Gate, Pitch, Velocity and LFO as five channels, in place of the note and its length; "
+            "a file at another rate than --rate is refused");
     addNumber(app, "--rate", "HZ", options.rate, "The sample rate");
     app.add_option_function<std::string>("--block", takeBlock, "Frames in a block")
         ->type_name("N")

@@ -13,6 +13,7 @@ struct Setting {
     double seconds = 0;
     std::string id;
     double value = 0;
+    std::string text;  ///< As given.
 };
 
 struct Note {

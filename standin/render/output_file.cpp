@@ -70,7 +70,10 @@ void OutputFile::openDraft(fs::perms permissions) {
     if (error) fail(error.message());
     draft_ = target_.parent_path() / ".velm-render-XXXXXX";
     descriptor_ = mkstemp(draft_.data());
-    check(descriptor_ >= 0);
+    // The draft is the first file that is made; the reason is the folder's, not the name's.
+    if (descriptor_ < 0) {
+        fail("no file can be made in " + target_.parent_path().string() + ": " + std::strerror(errno));
+    }
     fchmod(descriptor_, static_cast<mode_t>(permissions));
 }
 

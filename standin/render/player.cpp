@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
 #include "default_sound.h"
+#include "input_file.h"
 #include "preset_file.h"
+#include "warning.h"
 
 namespace render {
 namespace {
@@ -35,6 +39,36 @@ std::vector<std::string> parameterIds() {
     return ids;
 }
 
+std::string hertz(double rate) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.10g Hz", rate);
+    return digits;
+}
+
+/// As the last line gives the render's length.
+std::string duration(double seconds) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.3f s", seconds);
+    return digits;
+}
+
+standin::Sound readSoundFile(const std::string& name) {
+    requireInputFile(name);
+    standin::Sound sound = standin::readSound(name);
+    if (sound.frames() == 0) warn(name + " holds no sound: it has no frames, or the file was cut short");
+    return sound;
+}
+
+/// The voice holds a sound's rate up to a limit of its own, and plays a sound above it as if it were at it.
+void warnOfRateAboveTheVoice(const std::string& name, double rate, double held) {
+    if (held >= rate) return;
+    char heard[96];
+    std::snprintf(heard, sizeof heard, "%.1f semitones low and %.3g times as slow",
+                  12 * std::log2(rate / held), rate / held);
+    warn(name + " is at " + hertz(rate) + ", above the voice's limit of " + hertz(held) + ": it plays " +
+         heard + "; resample it to " + hertz(held) + " or less");
+}
+
 }  // namespace
 
 Player::Player(const Options& options)
@@ -47,7 +81,7 @@ Player::Player(const Options& options)
             throw std::runtime_error("--set " + setting.id + ": no such parameter; see --list");
         }
     }
-    if (options.preset) box_.setValue(readPreset(*options.preset).get());
+    if (options.preset) box_.setValue(readPreset(*options.preset, parameters_).get());
     bindSound();
     if (options.saveDisplay) {
         display_.assign({std::vector<float>(kDisplayFrames), 1, options.rate});
@@ -73,6 +107,7 @@ void Player::play(Controls& controls, Recorder& recorder, Progress& progress) {
         recorder.add(outlets, frames);
     }
     host_.stopAudio();
+    warnOfUnappliedSettings(total);
 }
 
 void Player::listParameters() {
@@ -87,8 +122,11 @@ void Player::listParameters() {
 }
 
 void Player::bindSound() {
-    standin::Sound sound = options_.sound ? standin::readSound(*options_.sound) : defaultSound();
+    standin::Sound sound = options_.sound ? readSoundFile(*options_.sound) : defaultSound();
     for (const char* id : {"Grains/pFileSR", "Position/pFileSR"}) box_.set(id, {sound.sampleRate});
+    if (options_.sound) {
+        warnOfRateAboveTheVoice(*options_.sound, sound.sampleRate, box_.number("Grains/pFileSR"));
+    }
     soundChannels_ = sound.channels;
     sound_.assign(std::move(sound));
     box_.set("SoundFile", {kSoundBuffer});
@@ -98,6 +136,17 @@ void Player::applySettingsUpTo(double seconds) {
     const std::vector<Setting>& settings = options_.settings;
     for (; nextSetting_ < settings.size() && settings[nextSetting_].seconds <= seconds; ++nextSetting_) {
         box_.set(settings[nextSetting_].id, {settings[nextSetting_].value});
+    }
+}
+
+void Player::warnOfUnappliedSettings(long frames) const {
+    const std::string length = duration(static_cast<double>(frames) / options_.rate);
+    for (size_t i = nextSetting_; i < options_.settings.size(); ++i) {
+        const Setting& setting = options_.settings[i];
+        const bool afterTheEnd = setting.seconds * options_.rate >= static_cast<double>(frames);
+        warn("--set " + setting.text + " is never applied: " +
+             (afterTheEnd ? "the render is only " + length + " long"
+                          : "it falls in the render's last block, and a change waits for a block to begin"));
     }
 }
 

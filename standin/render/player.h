@@ -34,6 +34,8 @@ private:
 
     void bindSound();
     void applySettingsUpTo(double seconds);
+    /// Of those that the render of that many frames came to an end before.
+    void warnOfUnappliedSettings(long frames) const;
 
     const Options& options_;
     standin::Host host_;

@@ -27,6 +27,8 @@ protected:
     Render() {
         fs::create_symlink(fixtures::renderPath("sound.wav"), folder / "sound.wav");
         fs::create_symlink(fixtures::renderPath("controls.wav"), folder / "controls.wav");
+        // It plays near full scale, past which the tool warns; a render that is to say nothing sets a lower
+        // level.
         fs::create_symlink(fixtures::renderPath("overlap-sine.json"), folder / "preset.json");
         // This patch draws on no random numbers, so its renders can be compared.
         std::ofstream(folder / "steady.json") << R"({"__sps": {
@@ -64,7 +66,8 @@ long linesIn(const std::string& text) {
 }
 
 TEST_F(Render, PlaysANoteIntoAStereoFileAndSumsItUpInOneLine) {
-    const Result result = run("out.wav --preset preset.json --rate 44100 --seconds 0.5 --block 100");
+    const Result result =
+        run("out.wav --preset preset.json --rate 44100 --seconds 0.5 --block 100 --set Amp/pLevel=-20");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.errors, IsEmpty());
     EXPECT_THAT(result.out, testing::MatchesRegex("out.wav: 0.500 s, peak .* times real time\n"));
@@ -111,9 +114,10 @@ TEST_F(Render, AppliesASetBeforeTheFirstBlockAtOrAfterItsTime) {
 
 TEST_F(Render, SavesAPresetThatReadsBackAndTheDisplay) {
     rendered(
-        "--preset preset.json --sound sound.wav --seconds 0.1 --set 0.05:Amp/pLevel=-7.123456789012345 "
+        "--preset preset.json --sound sound.wav --seconds 0.1 --set Amp/pLevel=-20 --set "
+        "0.05:Amp/pLevel=-17.123456789012345 "
         "--save-preset saved.json --save-display display.wav");
-    EXPECT_EQ(savedLevel(), -7.123456789012345);
+    EXPECT_EQ(savedLevel(), -17.123456789012345);
     const Sound display = readSound(folder / "display.wav");
     EXPECT_EQ(std::tuple(display.frames(), display.channels), std::tuple(66, 1));
     EXPECT_THAT(display.samples, testing::Contains(testing::Gt(0)));
@@ -246,6 +250,94 @@ TEST_F(Render, NamesBadInputInOneLineAndLeavesTheOutputAsItWas) {
         EXPECT_EQ(fileCount(), files);
     }
     EXPECT_TRUE(fs::is_fifo(folder / "pipe"));
+}
+
+long occurrences(const std::string& text, const std::string& part) {
+    long count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+/// Input that plays otherwise than the user may think, or not at all: the tool says so, in a line of its own.
+TEST_F(Render, SaysWhatBecomesOfInputThatDoesNotPlayAsGiven) {
+    std::ofstream(folder / "misspelt.json") << R"({"__presetid": "kivo", "pNotePB": {"value": 0}, "__sps": {
+        "Grains": {"pDensty": {"value": 3}, "pStereoOn": {"value": 0}}, "Nobody": {"pLevel": {"value": 1}},
+        "Amp": {"pLevel": {"value": [1, 2]}, "pKeyToAmp": {"value": "loud"}}}})";
+    writeSound(folder / "high.wav", {std::vector<float>(4800, 0.5F), 1, 384000});
+    writeSound(folder / "empty.wav", {});
+    writeSound(folder / "cut.wav", {std::vector<float>(1000, 0.5F)});
+    fs::resize_file(folder / "cut.wav", fs::file_size(folder / "cut.wav") - 1000 * sizeof(float));
+    writeSound(folder / "controls44.wav", {{1, 1, 0, 1, 1, 0, 1, 0, 1, 1}, 5, 44100});
+    const Sound stereo = readSound(folder / "sound.wav");
+    Sound mono{{}, 1, stereo.sampleRate}, loud = stereo;
+    for (long frame = 0; frame < stereo.frames(); ++frame) mono.samples.push_back(stereo.samples[2 * frame]);
+    writeSound(folder / "mono.wav", mono);
+    for (float& sample : loud.samples) sample *= 4;
+    writeSound(folder / "loud.wav", loud);
+    fs::create_directory(folder / "folder");
+
+    const std::string steady = "out.wav --seconds 0.1 --preset steady.json ";
+    const struct {
+        std::string arguments;
+        int exitCode;
+        std::vector<std::string> errors;  // each in a line of the standard error of its own
+        std::string out = "";
+        std::string unsaid = "";
+    } rows[] = {
+        {"out.wav --seconds 0.1 --preset misspelt.json",
+         0,
+         {"misspelt.json: Grains/pDensty is ignored: it is no parameter of the voice",
+          "misspelt.json: Nobody is ignored: it is no module of the voice",
+          "misspelt.json: Amp/pLevel is ignored: it holds no number",
+          "misspelt.json: Amp/pKeyToAmp is ignored", "output is silent"}},
+        {steady + "--sound high.wav",
+         0,
+         {"high.wav is at 384000 Hz, above the voice's limit of 192000 Hz: it plays 12.0 semitones low"}},
+        {steady + "--sound empty.wav", 0, {"empty.wav holds no sound: it has no frames", "output is silent"}},
+        {steady + "--sound cut.wav",
+         0,
+         {"cut.wav holds no sound: it has no frames, or the file was cut short", "output is silent"}},
+        {steady + "--sound loud.wav --set Amp/pLevel=6",
+         0,
+         {"out.wav goes past full scale, by 3.1 dB at its peak, and clips where it is played; Amp/pLevel "
+          "lowers it"},
+         "(3.1 dBFS)"},
+        {"out.wav --velocity 2", 1, {"--velocity: must be from 0 to 1, not 2"}},
+        {"out.wav --velocity -1", 1, {"--velocity: must be from 0 to 1, not -1"}},
+        {"out.wav --preset steady.json --seconds 1 --set 9:Amp/pLevel=0",
+         0,
+         {"--set 9:Amp/pLevel=0 is never applied: the render is only 1.000 s long"}},
+        {steady + "--set 0.0999:Amp/pLevel=0",
+         0,
+         {"--set 0.0999:Amp/pLevel=0 is never applied: it falls in the render's last block"}},
+        {steady + "--controls controls44.wav",
+         1,
+         {"controls44.wav: it was recorded at 44100 Hz, and the render runs at 48000 Hz; give --rate 44100"}},
+        {steady + "--controls controls44.wav --rate 44100", 0, {}},
+        {"out.wav --sound folder", 1, {"folder: it is a folder, not a sound file"}},
+        {"out.wav --sound absent.wav", 1, {"absent.wav: no such file"}, "", "System error"},
+        // Root may open the file, but no draft can be made beside it.
+        {"/proc/version --seconds 0.1",
+         1,
+         {"/proc/version: can't be written: "},
+         "",
+         "written: No such file"},
+        {steady + "--sound mono.wav --set Grains/pStereoOn=1",
+         0,
+         {},
+         ", right side silent (the sound has one channel: set Grains/pStereoOn 0 to hear it on both sides)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.arguments);
+        const Result result = run(row.arguments);
+        EXPECT_EQ(result.exitCode, row.exitCode);
+        EXPECT_EQ(linesIn(result.errors), std::ssize(row.errors)) << result.errors;
+        for (const std::string& said : row.errors) EXPECT_EQ(occurrences(result.errors, said), 1) << said;
+        EXPECT_THAT(result.out, HasSubstr(row.out));
+        if (!row.unsaid.empty()) {
+            EXPECT_THAT(result.errors, testing::Not(HasSubstr(row.unsaid)));
+        }
+    }
 }
 
 TEST_F(Render, WritesThroughALinkAndKeepsThePermissions) {
