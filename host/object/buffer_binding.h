@@ -8,9 +8,10 @@ namespace KIVO {
 /// [audio] Locks the host buffer for one run of the engine, and makes the data reference agree with it.
 ///
 /// Samples are never copied. A reference that borrows its memory follows the host buffer's address, size,
-/// channels and rate. One that owns its memory lends it to the buffer, until the buffer shows other memory or
-/// another buffer is named; the loan then ends before the runtime frees the memory. Only that is seen here,
-/// so a patcher must not move the memory of an external reference that it owns once blocks have begun.
+/// channels and rate. One that owns its memory lends it to the buffer, which takes it later on the main
+/// thread. The loan ends, and the memory is freed, once the buffer has shown it and shows other memory, or
+/// once no buffer of its name is left. Only that is seen here, so a patcher must not move the memory of an
+/// external reference that it owns once blocks have begun.
 KIVO_EXPORT void DataRefBindVelmBuffer(DataRefIndex index, const ExternalDataRef* ref,
                                        _kivo_bufferref* bufferRef,
                                        const ExternalDataHandler::UpdateFunction& update,

@@ -25,16 +25,19 @@ void keepForGood(LentMemory& loan) {
     kept->push_back(std::exchange(loan.memory, nullptr));
 }
 
-/// [main] After the box's own buffers have gone, a loan that no buffer of its name shows any more can end.
+/// [main] After the box's own buffers have gone, a loan can end when no buffer of its name is left, or when
+/// that buffer has shown the memory and shows other samples now.
 void endLoan(_kivo_bufferref& self, LentMemory& loan) {
     velm::buffer_ref_set(self.bufferRef, loan.borrower);
     velm::buffer* borrower = velm::buffer_ref_getobject(self.bufferRef);
     const float* shown = velm::buffer_locksamples(borrower);
     if (shown) velm::buffer_unlocksamples(borrower);
-    if (shown != loan.memory) return release(loan);
+    if (!borrower || (loan.shown && shown != loan.memory)) return release(loan);
 
-    const std::string text = std::string("Velm buffer \"") + loan.borrower->name +
-                             "\" still shows the samples of a box that has gone; they are kept for it";
+    // A request that the main thread has yet to carry out would show the memory after the box has gone.
+    const char* state = shown == loan.memory ? "\" still shows" : "\" has yet to show";
+    const std::string text = std::string("Velm buffer \"") + loan.borrower->name + state +
+                             " the samples of a box that has gone; they are kept for it";
     velm::object_warn(borrower, "%s", text.c_str());
     keepForGood(loan);
 }
@@ -150,7 +153,7 @@ bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels
     if (!place) return false;
     if (!velm::call_method(self.buffer, kLend, memory, frames, channels, shown == nullptr)) return false;
 
-    *place = {memory, name};
+    *place = {memory, name, false};
     self.borrower = name;
     kivo_bufferref_make_pending(&self, shown);
     kivo_bufferref_setlastaddress(&self, memory);
@@ -162,9 +165,14 @@ void releaseLoans(_kivo_bufferref& self, const void* inUse, const float* shown) 
     if (!name) return;
     for (LentMemory& loan : self.loans) {
         // What another buffer was asked to show is known only when it has gone with its box.
-        if (!loan.memory || loan.memory == inUse || loan.borrower != name) continue;
-        const bool stillShown = self.buffer && (!self.locked || shown == loan.memory);
-        if (!stillShown) release(loan);
+        if (!loan.memory || loan.borrower != name) continue;
+        loan.shown = loan.shown || shown == loan.memory;
+        if (loan.memory == inUse || shown == loan.memory) continue;
+        // A buffer whose lock found nothing may still show the memory, and one that has not shown it yet
+        // may do so when the main thread carries out the request. A request goes with the last buffer of
+        // its name.
+        const bool showsOther = self.locked && loan.shown;
+        if (!self.buffer || showsOther) release(loan);
     }
 }
 

@@ -5,11 +5,13 @@
 
 #include "host_binding.h"
 
-/// Memory that a data reference lent to a host buffer. Velm has no message that takes it back, so it is
-/// freed only once that buffer shows other memory, or no buffer of its name is left.
+/// Memory that a data reference lent to a host buffer. Velm has no message that takes it back, and the
+/// buffer takes it later, on the main thread. So it is freed only once the buffer has been seen to show it
+/// and shows other memory since, or once no buffer of its name is left.
 struct LentMemory {
     float* memory;
     velm::symbol* borrower;  ///< The name of the buffer that was asked to show it.
+    bool shown;              ///< A lock found it: the request to show it has been carried out.
 };
 
 /// An instance of the host class "kivo_bufferref": finds the host buffer of a name for one of the patcher's
@@ -76,8 +78,8 @@ bool hasRoomForLoan(_kivo_bufferref& self, const float* memory);
 bool lendMemory(_kivo_bufferref& self, float* memory, long frames, long channels, float* shown);
 
 /// [audio] Frees the lent memory that neither the runtime, at `inUse`, nor the buffer of the last lock, which
-/// found `shown`, uses, and that no buffer of another name was asked to show. In a block that a rename
-/// crossed it frees nothing.
+/// found `shown`, uses or may yet use, and that no buffer of another name was asked to show. In a block that
+/// a rename crossed it frees nothing.
 void releaseLoans(_kivo_bufferref& self, const void* inUse, const float* shown);
 
 /// [audio] Whether the buffer of the last lock can use a plug-in's memory.

@@ -86,6 +86,7 @@ TEST_F(Buffers, UseLentMemoryUntilTheirSamplesChange) {
     SampleBuffer samples("name", {{1}});
     std::vector<float> memory{5, 6, 7};
     ASSERT_TRUE(lend(memory));
+    EXPECT_NE(shownSamples(), memory.data()) << "only later, on the main thread";
     host.runPending();
     EXPECT_EQ(shownSamples(), memory.data());
     memory[0] = 4;
@@ -94,6 +95,15 @@ TEST_F(Buffers, UseLentMemoryUntilTheirSamplesChange) {
     samples.assign({{2}});
     EXPECT_NE(shownSamples(), memory.data());
     EXPECT_THAT(samples.read().samples, ElementsAre(2));
+}
+
+TEST_F(Buffers, DropLentMemoryThatTheyWereToShowWhenTheLastOfTheNameGoes) {
+    std::vector<float> memory{5, 6, 7};
+    std::optional<SampleBuffer> samples(std::in_place, "name", Sound{{1}});
+    ASSERT_TRUE(lend(memory));
+    samples.emplace("name");  // the last goes before the one that takes its place is made
+    host.runPending();
+    EXPECT_THAT(samples->read().samples, IsEmpty());
 }
 
 TEST_F(Buffers, HaveOnlyTheMessagesAndTheAttributeThatVelmsHave) {

@@ -127,7 +127,7 @@ lumo::velm::buffer::~buffer() {
     // A block that looked this buffer up may use it until it ends, and no longer.
     standin::chain::awaitBlockEnd();
     standin::schedulerTasks().awaitRunEnd();
-    if (named->buffers.empty()) named->store.assign({{}, 0, sys_getsr()});
+    if (named->buffers.empty()) named->store.clear(sys_getsr());
 }
 
 void lumo::velm::buffer::arrived(const standin::Download* file, const std::string& failure) {

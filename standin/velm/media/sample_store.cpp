@@ -87,6 +87,14 @@ bool SampleStore::offer(float* memory, long frames, long channels) {
     return true;
 }
 
+void SampleStore::clear(double sampleRate) {
+    {
+        const Claim claim(offerBusy_, true);
+        offer_ = {};
+    }
+    assign({{}, 0, sampleRate});
+}
+
 void SampleStore::acceptOffer() {
     const Claim claim(offerBusy_, true);
     const Offer offer = std::exchange(offer_, {});

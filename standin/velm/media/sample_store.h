@@ -32,6 +32,8 @@ public:
 
     /// [real-time] Asks the main thread to put a plug-in's memory in place of the samples.
     bool offer(float* memory, long frames, long channels);
+    /// [main] When the last buffer of the name has gone: no samples, and an offer that waits goes too.
+    void clear(double sampleRate);
 
 private:
     struct Offer {

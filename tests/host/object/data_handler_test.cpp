@@ -1,4 +1,5 @@
 #include "box_fixture.h"
+#include "engine/engine.h"
 #include "kernel/roles.h"
 #include "reference_renders.h"
 
@@ -17,15 +18,30 @@ struct DataHandlerTest : BoxTest {
 
     /// A box whose display owns the samples 1 to 4, which the host buffer "display" has taken.
     void makeLendingBox() {
-        makeBox([](BoxPatcher& made) {
-            KIVO::DataRef& ref = made.refs[BoxPatcher::kDisplay];
-            ref.type.channels = 2;
-            ref.requestedSize = 4 * sizeof(float);
-            ref.allocateIfNeeded();
-            std::copy_n(kLent.begin(), 4, reinterpret_cast<float*>(ref.data));
-        });
+        makeBox(ownTheDisplay);
         startAndSettle();
         playBlock();
+    }
+
+    /// The same box after its first block, which asked the buffer to take the samples; the main thread has
+    /// yet to carry that out.
+    void lendBeforeTheMainThread() {
+        makeBox(ownTheDisplay);
+        host.startAudio({.sampleRate = 48000, .blockSize = kFrames});
+        playBlockBeforeTheMainThread();
+    }
+
+    /// A block, after which nothing runs on the main thread.
+    void playBlockBeforeTheMainThread() {
+        host.onAudio([] { standin::chain::play(kFrames); });
+    }
+
+    static void ownTheDisplay(BoxPatcher& made) {
+        KIVO::DataRef& ref = made.refs[BoxPatcher::kDisplay];
+        ref.type.channels = 2;
+        ref.requestedSize = 4 * sizeof(float);
+        ref.allocateIfNeeded();
+        std::copy_n(kLent.begin(), 4, reinterpret_cast<float*>(ref.data));
     }
 
     KIVO::DataRef& display() { return patcher->refs[BoxPatcher::kDisplay]; }
@@ -111,6 +127,49 @@ TEST_F(DataHandlerTest, LentMemoryThatOnlyTheBoxsOwnBufferShowsGoesWithTheBox) {
     }
     box.reset();
     EXPECT_THAT(consoleTexts(), IsEmpty());
+}
+
+TEST_F(DataHandlerTest, LentMemoryOutlivesTheRequestToShowIt) {
+    // Each lets go of the memory before the main thread has had the buffer take it.
+    struct LettingGo {
+        const char* way;
+        std::function<void()> letGo;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<LettingGo> ways{
+        {"the runtime lets go of it",
+         [this] {
+             dynamic_cast<KIVO::Engine&>(*patcher->getEngine()).releaseExternalData("display");
+             playBlockBeforeTheMainThread();  // which lets go
+             playBlockBeforeTheMainThread();
+         },
+         {}},
+        {"the box goes",
+         [this] { box.reset(); },
+         {"Velm buffer \"display\" has yet to show the samples of a box that has gone; they are kept for "
+          "it"}},
+        {"the box names another buffer and then this one again",
+         [this] {
+             box->set("display", {"other"});
+             playBlockBeforeTheMainThread();
+             box->set("display", {"display"});
+             playBlockBeforeTheMainThread();
+         },
+         {}},
+    };
+    for (const LettingGo& way : ways) {
+        SCOPED_TRACE(way.way);
+        {
+            const SampleBuffer borrower("display", {{9, 9}});
+            lendBeforeTheMainThread();
+            way.letGo();
+            host.runPending();
+            EXPECT_EQ(borrower.read().samples, kLent);
+            EXPECT_EQ(consoleTexts(), way.warnings);
+        }
+        box.reset();
+        EXPECT_THAT(consoleTexts(), IsEmpty());
+    }
 }
 
 TEST_F(DataHandlerTest, WarnsNamingTheBufferWhenItHasLentToTooManyBuffers) {
