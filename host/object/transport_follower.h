@@ -7,6 +7,10 @@
 
 /// Follows the host's transport: turns each change into an event for the patcher, and carries the patcher's
 /// own transport events back. While it is detached it does neither.
+///
+/// The host may free a transport as soon as it has told its clients "free", however many references they
+/// hold. So whatever lets go of the transport returns only once nobody reads it any more; a reader takes a
+/// few calls' time, and the audio thread never waits for the other side.
 class Sync {
 public:
     explicit Sync(const quon::object_base& follower) : mOwner(follower) {}
@@ -17,7 +21,7 @@ public:
     /// [main] Follows the box's transport, in place of any earlier one. Blocks may be running.
     void attach();
 
-    /// [any] Lets go of the transport when that announces its end.
+    /// [main] Lets go of the transport when that announces its end, and returns once no block reads it.
     void notify(quon::symbol message, void* sender);
 
     /// [audio] Schedules an event at `time` for each value that changed since the last call, before a block.
@@ -45,12 +49,28 @@ private:
         long lastDenominator = kNoReading;
     };
 
+    /// What the transport said before a block.
+    struct Reading {
+        double tempo;
+        long state;
+        double beatTime;
+        long numerator;
+        long denominator;
+    };
+
+    /// [any] Holds the transport for as long as it lives, unless the follow ended before it began.
+    class Use;
+
     static bool isNews(auto value, auto last) { return value != kNoReading && value != last; }
+    static Reading read(const velm::itm* transport);
     void detach();
+    /// [main] After the transport has been let go of: returns when no use of it is left.
+    void awaitUses() const;
 
     const quon::object_base& mOwner;
     std::atomic<velm::itm*> mTransport{nullptr};
-    quon::symbol mTransportName;  ///< Empty: the one that the box follows.
+    mutable std::atomic<int> mUses{0};  ///< Under way, each of which may hold `mTransport` as it was.
+    quon::symbol mTransportName;        ///< Empty: the one that the box follows.
     quon::symbol mFreeSymbol{"free"};
     quon::symbol mTempoSymbol{"tempo"};
     Sent mSent;

@@ -110,7 +110,7 @@ TEST(Notifications, ReachClientsUntilEitherSideIsFreed) {
     EXPECT_THAT(heard, ElementsAre("first", "first", "first", "second", "free"));
 }
 
-TEST(Transport, MovesWithTimeAndStaysReadableAfterItGoes) {
+TEST(Transport, MovesWithTimeAndTellsItsClientsWhenItGoes) {
     Host host;
     itm* transport = itm_getfromarg(nullptr, gensym(""));
     host.advance(100);
@@ -127,7 +127,6 @@ TEST(Transport, MovesWithTimeAndStaysReadableAfterItGoes) {
     replaceTransport();
     EXPECT_EQ(heard, "free");
     EXPECT_NE(itm_getfromarg(nullptr, gensym("")), transport);
-    EXPECT_EQ(itm_gettempo(transport), 60);
 }
 
 }  // namespace

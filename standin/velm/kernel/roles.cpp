@@ -2,6 +2,7 @@
 
 #include <pmmintrin.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -14,6 +15,7 @@ namespace {
 
 constinit thread_local Role currentRole = Role::None;
 constinit std::atomic<bool> threadsAreReal = false;
+constinit std::array<std::atomic<long>, 4> sleeps{};
 
 }  // namespace
 
@@ -30,6 +32,10 @@ ScopedRole::~ScopedRole() {
 
 void setThreadsAreReal(bool real) {
     threadsAreReal = real;
+}
+
+long sleepsIn(Role role) {
+    return sleeps.at(static_cast<size_t>(role));
 }
 
 }  // namespace standin
@@ -51,6 +57,7 @@ long systhread_isaudiothread() {
 }
 
 void systhread_sleep(long milliseconds) {
+    ++standin::sleeps.at(static_cast<size_t>(standin::currentRole));
     if (standin::threadsAreReal) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

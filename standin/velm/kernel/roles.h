@@ -20,4 +20,8 @@ private:
 /// Whether real threads run beside the main one, so that sleeping lets something happen.
 void setThreadsAreReal(bool real);
 
+/// [any] How often a thread in the role has begun a `systhread_sleep`: a test can tell by it that a plug-in
+/// waits.
+long sleepsIn(Role role);
+
 }  // namespace standin

@@ -1,7 +1,8 @@
 #include "kernel/transport.h"
 
+#include <mutex>
+
 #include "kernel/lasting.h"
-#include "kernel/notifications.h"
 #include "kernel/objects.h"
 
 struct lumo::velm::itm : object {
@@ -11,7 +12,6 @@ struct lumo::velm::itm : object {
     std::atomic<long> numerator = standin::TransportState{}.numerator;
     std::atomic<long> denominator = standin::TransportState{}.denominator;
     std::atomic<long> users = 0;
-    itm* predecessor = nullptr;  ///< Kept for good, because a block may still be reading it.
 };
 
 namespace standin {
@@ -40,8 +40,24 @@ struct Transports {
     }
 
     velm::velmclass* type = defineClass<velm::itm>("transport");
+    /// Held by the host's own uses of the current transport, so that a replacement cannot free it under them.
+    std::mutex mutex;
     std::atomic<velm::itm*> current;
+    std::atomic<const TransportReadListener*> readListener = nullptr;
 };
+
+/// Runs a change on the current transport, which stays while it runs.
+template <typename Change>
+auto withCurrent(Change change) {
+    auto& transports = lasting<Transports>();
+    const std::lock_guard lock(transports.mutex);
+    return change(*transports.current.load());
+}
+
+/// [any] Before a plug-in reads one of the transport's values.
+void reading(const velm::itm* transport) {
+    if (const TransportReadListener* listener = lasting<Transports>().readListener) (*listener)(transport);
+}
 
 }  // namespace
 
@@ -50,35 +66,46 @@ velm::itm* currentTransport() {
 }
 
 TransportState transportState() {
-    const velm::itm& transport = *currentTransport();
-    return {transport.tempo, transport.running, transport.ticks / velm::ticks_per_beat, transport.numerator,
-            transport.denominator};
+    return withCurrent([](const velm::itm& transport) {
+        return TransportState{transport.tempo, transport.running, transport.ticks / velm::ticks_per_beat,
+                              transport.numerator, transport.denominator};
+    });
 }
 
 void setTransportState(const TransportState& state) {
-    velm::itm& transport = *currentTransport();
-    transport.tempo = state.tempo;
-    transport.running = state.running;
-    transport.ticks = state.beats * velm::ticks_per_beat;
-    velm::itm_settimesignature(&transport, state.numerator, state.denominator, 0);
+    withCurrent([&state](velm::itm& transport) {
+        transport.tempo = state.tempo;
+        transport.running = state.running;
+        transport.ticks = state.beats * velm::ticks_per_beat;
+        velm::itm_settimesignature(&transport, state.numerator, state.denominator, 0);
+    });
 }
 
 long transportUsers() {
-    return currentTransport()->users;
+    return withCurrent([](const velm::itm& transport) { return transport.users.load(); });
 }
 
 void replaceTransport() {
     auto& transports = lasting<Transports>();
     auto* successor = instantiate<velm::itm>(transports.type);
-    successor->predecessor = transports.current.exchange(successor);
-    velm::object_notify(successor->predecessor, velm::gensym("free"), nullptr);
-    dropAttachments(successor->predecessor);
+    velm::itm* replaced = nullptr;
+    {
+        const std::lock_guard lock(transports.mutex);
+        replaced = transports.current.exchange(successor);
+    }
+    // As Velm may: the clients hear "free", and the references that plug-ins hold keep nothing.
+    velm::object_free(replaced);
 }
 
 void advanceTransport(double milliseconds) {
-    velm::itm& transport = *currentTransport();
-    if (transport.running == 0) return;
-    transport.ticks += milliseconds / kMillisecondsPerMinute * transport.tempo * velm::ticks_per_beat;
+    withCurrent([milliseconds](velm::itm& transport) {
+        if (transport.running == 0) return;
+        transport.ticks += milliseconds / kMillisecondsPerMinute * transport.tempo * velm::ticks_per_beat;
+    });
+}
+
+void listenToTransportReads(const TransportReadListener* listener) {
+    lasting<Transports>().readListener = listener;
 }
 
 }  // namespace standin
@@ -98,18 +125,22 @@ void itm_dereference(itm* transport) {
 }
 
 double itm_gettempo(const itm* transport) {
+    standin::reading(transport);
     return transport->tempo;
 }
 
 long itm_getstate(const itm* transport) {
+    standin::reading(transport);
     return transport->running;
 }
 
 double itm_getticks(const itm* transport) {
+    standin::reading(transport);
     return transport->ticks;
 }
 
 void itm_gettimesignature(const itm* transport, long* numerator, long* denominator) {
+    standin::reading(transport);
     *numerator = transport->numerator;
     *denominator = transport->denominator;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "kernel/values.h"
 
 namespace standin {
@@ -22,10 +24,18 @@ void setTransportState(const TransportState& state);
 /// [any] How many references to the transport are held.
 long transportUsers();
 
-/// [main] The transport tells its clients "free" and gives way to a new, stopped one.
+/// [main] The transport gives way to a new, stopped one, and is freed once it has told its clients "free".
+/// Their references do not keep it, as they need not keep Velm's.
 void replaceTransport();
 
 /// [audio] Moves a running transport on.
 void advanceTransport(double milliseconds);
+
+/// Called on the reading thread right before a plug-in reads one of a transport's values.
+using TransportReadListener = std::function<void(const velm::itm* transport)>;
+
+/// [main] For tests that hold a reader inside its reading: from now on the listener hears each read, until
+/// another or null takes its place. It must outlive the reads that may be under way then.
+void listenToTransportReads(const TransportReadListener* listener);
 
 }  // namespace standin

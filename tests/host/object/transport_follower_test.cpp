@@ -1,4 +1,8 @@
+#include <atomic>
+#include <thread>
+
 #include "box_fixture.h"
+#include "kernel/roles.h"
 
 namespace {
 
@@ -44,12 +48,41 @@ TEST_F(SyncTest, LetsGoOfAFreedTransportUntilAudioIsPreparedAgain) {
     standin::setTransportState({.tempo = 90});
     EXPECT_THAT(nextBlock(), ElementsAre("tempo 90 @ 1"));
 
-    velm::itm* old = standin::currentTransport();
     standin::replaceTransport();
-    velm::itm_resume(old);
+    standin::setTransportState({.tempo = 100});
     EXPECT_THAT(nextBlock(), IsEmpty());
     host.startAudio();
-    EXPECT_THAT(nextBlock(), ElementsAre("tempo 120 @ 3"));
+    EXPECT_THAT(nextBlock(), ElementsAre("tempo 100 @ 3"));
+}
+
+struct ThreadedSyncTest : BoxTest {
+    ThreadedSyncTest() : BoxTest({.threading = standin::Threading::Threaded}) {}
+};
+
+TEST_F(ThreadedSyncTest, TheTransportsEndWaitsForTheBlockThatIsReadingIt) {
+    velm::itm* const transport = standin::currentTransport();
+    std::atomic<bool> inside = false, freed = false;
+    std::atomic<long> sleepsBeforeTheEnd = -1;
+    // The first block that reads the transport stays inside until it has been freed, or until the main
+    // thread sleeps in its end, waiting for the block.
+    const standin::TransportReadListener holdTheFirstReader = [&](const velm::itm* read) {
+        if (read != transport || inside.exchange(true)) return;
+        const auto mainWaits = [&] {
+            const long before = sleepsBeforeTheEnd;
+            return before >= 0 && standin::sleepsIn(standin::Role::Main) > before;
+        };
+        while (!freed && !mainWaits()) std::this_thread::yield();
+    };
+    standin::listenToTransportReads(&holdTheFirstReader);
+    host.startAudio();
+    host.runUntil([&] { return inside.load(); });
+
+    sleepsBeforeTheEnd = standin::sleepsIn(standin::Role::Main);
+    standin::replaceTransport();
+    freed = true;
+    host.stopAudio();
+    standin::listenToTransportReads(nullptr);
+    EXPECT_THAT(consoleTexts(), IsEmpty());
 }
 
 TEST_F(SyncTest, ThePatcherMovesTheHostsTransport) {
