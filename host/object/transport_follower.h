@@ -58,7 +58,8 @@ private:
         long denominator;
     };
 
-    /// [any] Holds the transport for as long as it lives, unless the follow ended before it began.
+    /// [any] One look at the followed transport, for which letting go of the transport waits. One that
+    /// begins after that finds no transport.
     class Use;
 
     static bool isNews(auto value, auto last) { return value != kNoReading && value != last; }

@@ -25,7 +25,7 @@ void setTransportState(const TransportState& state);
 long transportUsers();
 
 /// [main] The transport gives way to a new, stopped one, and is freed once it has told its clients "free".
-/// Their references do not keep it, as they need not keep Velm's.
+/// The references that plug-ins hold do not keep it: Velm promises no more.
 void replaceTransport();
 
 /// [audio] Moves a running transport on.
