@@ -33,11 +33,13 @@ kivo_external_wrapper::kivo_external_wrapper()
 kivo_external_wrapper::~kivo_external_wrapper() {
     // Triggers that the scheduler hands over from now on find nothing; one that runs now ends first.
     mTriggerLifeline.cut();
-    // A tick may use any member, so all end before the first member goes. Idle blocks arm the other two.
+    // A tick may use any member, so all end before the first member goes. Idle blocks arm the next two;
+    // audio blocks, which have ended, arm those and the last.
     // Should the constructor throw, nothing has been armed yet.
     mAudioState.stopTimers();
     mEventHandler.stopTimer();
     mOutletSender.stopTimer();
+    mParameterAttributes.stopTimer();
 }
 
 VelmExternalEventHandler::Callbacks kivo_external_wrapper::makeCallbacks() {

@@ -46,10 +46,28 @@ ParameterAttributes::ParameterAttributes(quon::object_base& owner, const KIVO::P
         mParameterAttributes.push_back(makeFor(parameters, index));
     }
     mConstructed = true;
+    mTouchesWaiting = std::vector<std::atomic<bool>>(mParameterAttributes.size());
+    mTouchTimer.emplace(owner, asHandler([this] { touchWaiting(); }));
 }
 
-void ParameterAttributes::touch(KIVO::ParameterIndex index) const {
+void ParameterAttributes::touch(KIVO::ParameterIndex index) {
     if (index >= mParameterAttributes.size() || !mParameterAttributes[index]) return;
+    if (!velm::systhread_isaudiothread() && !mPassingOnTouches) return touchNow(index);
+    mTouchesWaiting[index] = true;
+    mTouchTimer->delay(0);
+}
+
+void ParameterAttributes::touchWaiting() {
+    // The host's read may apply what waits for the engine, whose changes touch again. Those wait for the
+    // next tick, so that no touch is made inside the host's read of another.
+    mPassingOnTouches = true;
+    const KIVO::ScopeExit passedOn([this] { mPassingOnTouches = false; });
+    for (KIVO::ParameterIndex index = 0; index < mTouchesWaiting.size(); ++index) {
+        if (mTouchesWaiting[index].exchange(false)) touchNow(index);
+    }
+}
+
+void ParameterAttributes::touchNow(KIVO::ParameterIndex index) const {
     velm::object_attr_touch(mOwner.host_object(), mParameterAttributes[index]->name());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,8 +16,13 @@ public:
     ParameterAttributes(quon::object_base& owner, const KIVO::ParameterInterface& parameters,
                         EventRouter& router);
 
-    /// [any] Tells the host to read a parameter's attribute again, if it has one.
-    void touch(KIVO::ParameterIndex index) const;
+    /// [any] Tells the host to read a parameter's attribute again, if it has one. The host reads it at once,
+    /// and may allocate the atoms for it, so a touch on the audio thread is left to the scheduler thread;
+    /// and so is one made while the scheduler thread passes such touches on.
+    void touch(KIVO::ParameterIndex index);
+
+    /// [main] For teardown, once blocks have ended: returns when no touch is being passed on, and none will.
+    void stopTimer() { mTouchTimer.reset(); }
 
 private:
     using Attribute = std::unique_ptr<quon::attribute_base>;
@@ -26,10 +32,18 @@ private:
     Attribute make(KIVO::ParameterIndex index, quon::symbol name, double initialValue, const Kind& kind);
     Attribute makeFor(const KIVO::ParameterInterface& parameters, KIVO::ParameterIndex index);
 
+    /// [scheduler] Passes on the touches that the audio thread left, in the order of the parameters.
+    void touchWaiting();
+    void touchNow(KIVO::ParameterIndex index) const;
+
     quon::object_base& mOwner;
     EventRouter& mRouter;
     std::vector<Attribute> mParameterAttributes;  ///< By parameter index; null where there is none.
     bool mConstructed = false;                    ///< Keeps each attribute's first set from the patcher.
+    /// By parameter index: touched on the audio thread, and not yet passed on. One touch stands for many.
+    std::vector<std::atomic<bool>> mTouchesWaiting;
+    std::atomic<bool> mPassingOnTouches = false;  ///< While the scheduler thread passes them on.
+    std::optional<quon::timer<>> mTouchTimer;
 };
 
 /// [main] The class method "parameter_attr_override": hides the host's own initial-value settings, which a
