@@ -1,19 +1,35 @@
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "plugin_fixture.h"
+#include "realtime_probe.h"
 
 namespace plugin {
 namespace {
 
+using test_support::RealtimeProbe;
+using test_support::RealtimeViolations;
+
 constexpr const char* kId = "Amp/pLevel";
 
-/// A host reads a touched attribute at once, on the touching thread, as its inspector does to show it.
-/// Whichever thread sets it or loads it, that read gives the value just set.
+/// A host reads a touched attribute at once, on the touching thread, as its inspector does to show it, and
+/// lends its getter no atoms to fill. Whichever thread sets it or loads it, that read gives the value just
+/// set, and the blocks that apply it, and in which the patcher tells of the change, still allocate nothing.
 TEST(Touches, ReadTheValueThatWasJustSetInBothEditionsAndOnEveryThread) {
     for (const standin::Edition edition : kEditions) {
+        std::optional<RealtimeProbe> probe;
+        RealtimeViolations violations;
+        const standin::BlockHooks watch{.before = [&](const standin::Signals&) { probe.emplace(); },
+                                        .after =
+                                            [&](const standin::Signals&) {
+                                                const RealtimeViolations block = probe->violations();
+                                                violations.allocations += block.allocations;
+                                                violations.frees += block.frees;
+                                                violations.locks += block.locks;
+                                            }};
         PluginHost host({.edition = edition});
-        standin::Box box = host.makeVoice();
+        standin::Box box = host.makeVoice({}, watch);
         host.startAudio();
         host.processBlock(64);
 
@@ -30,6 +46,7 @@ TEST(Touches, ReadTheValueThatWasJustSetInBothEditionsAndOnEveryThread) {
                 onThread([&] {
                     asPreset ? loadPreset(box, presetWith(kId, value)) : void(box.set(kId, {value}));
                 });
+                violations = {};
                 for (int block = 0; block < 4; ++block) host.processBlock(64);
                 host.advance(40);
                 const std::string where = nameOf(edition) + ", " + thread + (asPreset ? ", preset" : ", set");
@@ -39,6 +56,9 @@ TEST(Touches, ReadTheValueThatWasJustSetInBothEditionsAndOnEveryThread) {
                 }
                 if (box.touches(kId) > touches) {
                     EXPECT_EQ(box.readOnTouch(kId), standin::Atoms{value}) << where;
+                }
+                if (RealtimeProbe::isAvailable()) {
+                    EXPECT_EQ(violations, RealtimeViolations{}) << where;
                 }
             }
         }

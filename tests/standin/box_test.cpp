@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "host_helpers.h"
+#include "realtime_probe.h"
 
 namespace standin {
 namespace {
 
 using namespace velm;
+using test_support::RealtimeProbe;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -91,6 +93,20 @@ TEST(Attributes, AnnounceTouchesOnceAndOnTheMainThread) {
     host.runPending();
     EXPECT_EQ(box.touches("gain"), 1);
     EXPECT_EQ(box.touches("fixed"), 0);
+}
+
+/// As Velm promises no array to fill, the getter makes its own, of one atom, and the host frees it.
+TEST(Attributes, AreReadOnTouchThroughTheGetterWithNoAtomsLent) {
+    Host host;
+    const Box box = makeGain(host, {"@gain", 0.5});
+    host.onAudio([&] {
+        const RealtimeProbe probe;
+        object_attr_touch(box.object(), gensym("gain"));
+        if (RealtimeProbe::isAvailable()) {
+            EXPECT_EQ(probe.violations(), (test_support::RealtimeViolations{.allocations = 1, .frees = 1}));
+        }
+    });
+    EXPECT_EQ(box.readOnTouch("gain"), Atoms{0.5});
 }
 
 TEST(Notifications, ReachClientsUntilEitherSideIsFreed) {

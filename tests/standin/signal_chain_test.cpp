@@ -71,7 +71,6 @@ TEST(SignalChain, OffersPerformOnlyCallsThatNeitherLockNorAllocate) {
         qelem_set(element.get());
         defer(box.object(), Callback::runDeferred, nothing.selector(), 4, atoms.data());
         schedulef(box.object(), Callback::runDeferred, 1, nothing.selector(), 4, atoms.data());
-        object_attr_touch(box.object(), gensym("gain"));
         object_attr_setfloat(box.object(), gensym("gain"), 2);
         buffer* found = buffer_ref_getobject(reference.get());
         buffer_locksamples(found);

@@ -40,17 +40,15 @@ private:
     std::atomic<bool>& flag_;
 };
 
-/// As a listener such as an inspector would, on the touching thread. With room made beforehand a getter
-/// of one atom needs no memory. A listener frees the objects that it is given.
+/// As a listener such as an inspector would, on the touching thread. It lends the getter no atoms, as Velm
+/// promises none: the getter makes its own array, which the listener frees with the objects in it.
 void readOnTouch(void* object, Attribute* attribute, ObjectState::ReadOnTouch& read) {
     const Claim claim(read.busy);
-    velm::atom* atoms = read.scratch;
-    long count = read.scratchCount;
+    velm::atom* atoms = nullptr;
+    long count = 0;
     const bool ok =
         attribute->getter ? attribute->getter(object, attribute, &count, &atoms) == velm::status_ok : false;
-    read.scratch = atoms;
-    read.scratchCount = count;
-    read.count = ok ? count : 0;
+    read.count = ok && atoms ? count : 0;
     for (long i = 0; i < read.count; ++i) {
         if (atoms[i].type == velm::atom_object) {
             velm::object_free(velm::atom_getobj(&atoms[i]));
@@ -58,6 +56,7 @@ void readOnTouch(void* object, Attribute* attribute, ObjectState::ReadOnTouch& r
             read.atoms[i] = atoms[i];
         }
     }
+    velm::sysmem_freeptr(atoms);
 }
 
 bool namesAttribute(const velm::atom& atom) {
@@ -81,10 +80,6 @@ void prepareTouches(void* object) {
     ObjectState& state = stateOf(object);
     state.touched = std::vector<std::atomic<bool>>(attributes);
     state.readOnTouch = std::vector<ObjectState::ReadOnTouch>(attributes);
-    for (ObjectState::ReadOnTouch& read : state.readOnTouch) {
-        read.scratch = static_cast<velm::atom*>(velm::sysmem_newptr(sizeof(velm::atom)));
-        read.scratchCount = 1;
-    }
     state.announcer.reset(velm::qelem_new(object, announceTouches));
 }
 

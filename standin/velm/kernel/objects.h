@@ -60,13 +60,6 @@ struct ObjectState {
         std::atomic<bool> busy = false;
         long count = 0;  ///< Of atoms read, some of which may not have been kept.
         std::array<velm::atom, kMostAtoms> atoms{};
-        velm::atom* scratch = nullptr;  ///< Room for one atom, made beforehand, for the getter to fill.
-        long scratchCount = 0;
-
-        ReadOnTouch() = default;
-        ReadOnTouch(const ReadOnTouch&) = delete;
-        ReadOnTouch& operator=(const ReadOnTouch&) = delete;
-        ~ReadOnTouch() { velm::sysmem_freeptr(scratch); }
     };
     std::vector<ReadOnTouch> readOnTouch;
 };
