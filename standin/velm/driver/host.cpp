@@ -79,14 +79,17 @@ Box Host::makeBox(const std::string& className, const Atoms& arguments, BlockHoo
 }
 
 void Host::configureAudio(const AudioSettings& settings) {
-    if (!(settings.sampleRate > 0) || settings.blockSize < 1) {
-        throw std::runtime_error("the sample rate and the block size must be positive");
+    if (!(settings.sampleRate >= 0) || settings.blockSize < 0) {
+        throw std::runtime_error("the sample rate and the block size must not be negative");
     }
     stopAudio();
     chain::configure(settings);
 }
 
 void Host::startAudio(const AudioSettings& settings) {
+    if (!(settings.sampleRate > 0) || settings.blockSize < 1) {
+        throw std::runtime_error("audio needs a positive sample rate and block size");
+    }
     configureAudio(settings);
     chain::start();
 }

@@ -50,9 +50,11 @@ public:
     /// Makes a box, which plays from the next block on when audio is on. No waiting work runs.
     Box makeBox(const std::string& className, const Atoms& arguments = {}, BlockHooks hooks = {});
 
-    /// Stops audio if it is on, and sets the rate and sizes that the host reports.
+    /// Stops audio if it is on, and sets the rate and sizes that the host reports. A rate or a block size of
+    /// 0 is one that the host has not made yet.
     void configureAudio(const AudioSettings& settings);
-    /// Builds the signal chain, afresh if audio is on. Stepped, no block and no waiting work runs.
+    /// Builds the signal chain, afresh if audio is on, with a rate and a block size that are made.
+    /// Stepped, no block and no waiting work runs.
     void startAudio(const AudioSettings& settings = {});
     void stopAudio();
 

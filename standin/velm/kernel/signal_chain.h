@@ -9,9 +9,9 @@
 namespace standin {
 
 struct AudioSettings {
-    double sampleRate = 48000;
-    long blockSize = 64;  ///< What `sys_getblksize` answers.
-    long vectorSize = 0;  ///< The longest block that "dsp64" announces; 0 for the block size.
+    double sampleRate = 48000;  ///< What `sys_getsr` answers; 0 while the host has made no rate.
+    long blockSize = 64;        ///< What `sys_getblksize` answers; 0 while the host has made no size.
+    long vectorSize = 0;        ///< The longest block that "dsp64" announces; 0 for the block size.
     /// [audio] The length of each block that the host plays by itself; without it, the vector size.
     std::function<long()> blockLength = {};
 };
