@@ -1,5 +1,14 @@
 #include "audio_state.h"
 
+namespace {
+
+/// While the host has yet to make its rate or its block size, idle ticks look for them as often as blocks of
+/// a usual setting would come, 64 frames at 44100 Hz: soon enough to go on within a block of the setting,
+/// and seldom enough to leave the scheduler thread to its other work.
+constexpr BlockFormat kWhileUnmade{44100, 64};
+
+}  // namespace
+
 AudioState::AudioState(quon::object_base& owner, BlockRunner& runner) : mOwner(owner), mRunner(runner) {
     const auto check = [this] { setRunning(velm::sys_getdspobjdspstate(mOwner.host_object()) != 0); };
     mDSPStateCheck.emplace(owner, asHandler(check));
@@ -42,8 +51,11 @@ void AudioState::idleTick() {
     const std::lock_guard lock(mMutex);
     if (mDSPRunning || mStopped) return;
 
+    // A block of the last setting would play at the wrong pace, or run the patcher's time fast.
     const BlockFormat format{velm::sys_getsr(), velm::sys_getblksize()};
+    if (!format.isMade()) return mIdleTimer->delay(kWhileUnmade.blockLength());
+
     mRunner.prepare(format);
     mRunner.playIdleBlock();
-    mIdleTimer->delay(static_cast<double>(format.frames) * (1000 / format.sampleRate));
+    mIdleTimer->delay(format.blockLength());
 }

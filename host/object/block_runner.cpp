@@ -19,7 +19,7 @@ BlockRunner::BlockRunner(const quon::object_base& owner, GuardedCore& core, Sync
       mSignalInputs(mSignalInputMap.size()) {}
 
 void BlockRunner::prepare(BlockFormat format) {
-    if (!(format.sampleRate > 0) || format.frames <= 0) return;
+    if (!format.isMade()) return;
     if (format.sampleRate == mPrepared.sampleRate && format.frames == mPrepared.frames) return;
 
     const EngineGate::Pass pass = mCore.mGate.enter();

@@ -11,6 +11,11 @@
 struct BlockFormat {
     double sampleRate = 0;  ///< Hz
     long frames = 0;        ///< The most of one block.
+
+    /// False while the host has not made one of the two settings yet, and gives 0 for it.
+    bool isMade() const { return sampleRate > 0 && frames > 0; }
+    /// In milliseconds.
+    double blockLength() const { return static_cast<double>(frames) * (1000 / sampleRate); }
 };
 
 /// Runs the patcher a block at a time, on the host's clock and with its transport.

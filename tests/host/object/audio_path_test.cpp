@@ -58,6 +58,35 @@ TEST_F(AudioPathTest, IdleBlocksOfTheHostsSizeRunOnlyWhileAudioIsOff) {
     EXPECT_THAT(patcher->blockLengths, ElementsAre(16));
 }
 
+/// A rate or a size of 0 is a setting that the host has not made yet. Idle blocks pause while it is 0, and
+/// keep their pace before and after: blocks of 16 frames at 8000 Hz, one every 2 ms.
+TEST_F(AudioPathTest, IdleBlocksPauseWhileTheHostHasNoRateOrSizeAndComeBackAfter) {
+    const standin::AudioSettings made{.sampleRate = 8000, .blockSize = 16};
+    const struct {
+        const char* name;
+        standin::AudioSettings unmade;
+    } cases[] = {
+        {"no rate", {.sampleRate = 0, .blockSize = 16}},
+        {"no size", {.sampleRate = 8000, .blockSize = 0}},
+    };
+    for (const auto& each : cases) {
+        makeBox();
+        const auto idleBlocksIn = [&](double milliseconds) {
+            patcher->blockLengths.clear();
+            host.advance(milliseconds);
+            EXPECT_THAT(patcher->blockLengths, Each(16)) << each.name;
+            return patcher->blockLengths.size();
+        };
+        host.configureAudio(made);
+        host.advance(10);
+        EXPECT_EQ(idleBlocksIn(100), 50U) << each.name << ", before";
+        host.configureAudio(each.unmade);
+        EXPECT_EQ(idleBlocksIn(100), 0U) << each.name << ", while 0";
+        host.configureAudio(made);
+        EXPECT_NEAR(idleBlocksIn(100), 50, 1) << each.name << ", after";
+    }
+}
+
 TEST_F(AudioPathTest, AudioThatResumesAfterIdleBlocksGetsItsOwnSizeBack) {
     host.startAudio({.blockSize = 16, .vectorSize = 40});
     host.runPending();
