@@ -14,6 +14,9 @@ using DirectMessage = quon::message<quon::threadsafe::any_thread>;
 /// A message that is moved to the main thread.
 using MainThreadMessage = quon::message<quon::threadsafe::as_owner>;
 
+/// A message that is moved to the main thread and tells a state, so that only its newest call counts.
+using MainThreadState = quon::message<quon::threadsafe::as_owner, quon::waiting::latest_call>;
+
 /// The framework's handler for an action that takes and gives nothing.
 template <typename Action>
 quon::handler asHandler(Action action) {

@@ -71,8 +71,7 @@ private:
 
     MainThreadMessage mVelmClassSetup{*this, "velmclass_setup", asListHandler(setUpClass)};
     MainThreadMessage mInstanceSetup{*this, "setup", asHandler([this] { setUpBox(); })};
-    MainThreadMessage mDSPState{*this, "dspstate",
-                                asListHandler([this](auto& list) { setAudioState(list); })};
+    MainThreadState mDSPState{*this, "dspstate", asListHandler([this](auto& list) { setAudioState(list); })};
     InletMessages mInletMessages{*this, mIolets, mRouter, mEdition};
 
     /// After the inports, so that one of the same name cannot take its place.

@@ -53,6 +53,16 @@ int message_base::resolve_inlet(int inlet_number) const {
     return owner_.inlets().size() > 1 ? static_cast<int>(velm::proxy_getinlet(box)) : 0;
 }
 
+bool message_base::runs_here() const {
+    return owner_.is_assumed_threadsafe() || velm::systhread_ismainthread();
+}
+
+waiting_list message_base::waiting_copy(const atoms& list) const {
+    // The object atoms of a direct call may point to anything, so they cannot be searched for dictionaries.
+    return type_ == velm::takes_direct_call ? waiting_list{list, {}}
+                                            : waiting_list::keeping_dictionaries(list);
+}
+
 atoms message<threadsafe::any_thread>::operator()(const atoms& list, int inlet_number) {
     return run(list, resolve_inlet(inlet_number));
 }
@@ -63,13 +73,10 @@ atoms message<threadsafe::any_thread>::operator()(const atom& value, int inlet_n
 
 atoms message<threadsafe::as_owner>::operator()(const atoms& list, int inlet_number) {
     inlet_number = resolve_inlet(inlet_number);
-    if (owner().is_assumed_threadsafe() || velm::systhread_ismainthread()) return run(list, inlet_number);
+    if (runs_here()) return run(list, inlet_number);
 
-    // The object atoms of a direct call may point to anything, so they cannot be searched for dictionaries.
-    waiting_list arguments =
-        type() == velm::takes_direct_call ? waiting_list{list, {}} : waiting_list::keeping_dictionaries(list);
     // The call names no object for the host: it may come after the message has gone, and finds nothing.
-    if (waiting_.try_enqueue({std::move(arguments), inlet_number})) {
+    if (waiting_.try_enqueue({waiting_copy(list), inlet_number})) {
         const lifeline::address_atoms address = lifeline_.address();
         velm::defer(nullptr, defer_callback, nullptr, lifeline::address_size, address.data());
     }
@@ -84,6 +91,33 @@ void message<threadsafe::as_owner>::defer_callback(void*, velm::symbol*, short c
                                                    const velm::atom* atoms) {
     lifeline::reach<message>(count, atoms, [](message& self) {
         if (deferred_message call; call.pop(self.waiting_)) self.run(call.arguments.list, call.inlet_number);
+    });
+}
+
+atoms message<threadsafe::as_owner, waiting::latest_call>::operator()(const atoms& list, int inlet_number) {
+    inlet_number = resolve_inlet(inlet_number);
+    if (runs_here()) {
+        // A call that still waits is older than this one, and must not undo it when it runs.
+        deferred_message older;
+        waiting_.take(older);
+        return run(list, inlet_number);
+    }
+    // One replay is asked for each call that finds none waiting; a replay that finds none does nothing.
+    if (waiting_.put({waiting_copy(list), inlet_number})) {
+        const lifeline::address_atoms address = lifeline_.address();
+        velm::defer(nullptr, defer_callback, nullptr, lifeline::address_size, address.data());
+    }
+    return {};
+}
+
+atoms message<threadsafe::as_owner, waiting::latest_call>::operator()(const atom& value, int inlet_number) {
+    return (*this)(atoms{value}, inlet_number);
+}
+
+void message<threadsafe::as_owner, waiting::latest_call>::defer_callback(void*, velm::symbol*, short count,
+                                                                         const velm::atom* atoms) {
+    lifeline::reach<message>(count, atoms, [](message& self) {
+        if (deferred_message call; self.waiting_.take(call)) self.run(call.arguments.list, call.inlet_number);
     });
 }
 

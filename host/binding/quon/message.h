@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "quon/latest_slot.h"
 #include "quon/lifeline.h"
 #include "quon/object_base.h"
 #include "quon/threadsafe.h"
@@ -40,6 +41,10 @@ public:
 protected:
     object_base& owner() const { return owner_; }
     int resolve_inlet(int inlet_number) const;
+    /// [any] For a message that is moved to the main thread: whether it may run on this one.
+    bool runs_here() const;
+    /// [any] The list, as it may wait for another thread.
+    waiting_list waiting_copy(const atoms& list) const;
     atoms run(const atoms& list, int inlet_number) const { return handler_(list, inlet_number); }
 
 private:
@@ -50,7 +55,13 @@ private:
     quon::description description_;
 };
 
-template <threadsafe thread_rule = threadsafe::as_owner>
+/// What a message that is moved to the main thread keeps of the calls that wait for it.
+enum class waiting {
+    every_call,   ///< Three at most, run in order; a fourth is dropped.
+    latest_call,  ///< The newest alone, in place of an older one: for a message that carries a state.
+};
+
+template <threadsafe thread_rule = threadsafe::as_owner, waiting kept = waiting::every_call>
 class message;
 
 /// A message that runs on the thread that calls it, without locking or allocating.
@@ -93,6 +104,30 @@ private:
 
     deferred_message::ring waiting_{2};  ///< Rounded up to four slots, of which one stays free.
     /// What the host's deferred calls carry. It goes first, so that no call reaches the ring as it goes.
+    lifeline lifeline_{this};
+};
+
+/// A message that runs on the main thread, unless its whole class is safe on any, and whose newest call is
+/// the one that counts, as when it tells a state.
+///
+/// A call from another thread never waits: it is kept for the main thread in place of one that still waits,
+/// which is dropped; a call on the main thread drops it too. Two other threads must not call one message at
+/// the same moment.
+template <>
+class message<threadsafe::as_owner, waiting::latest_call> : public message_base {
+public:
+    using message_base::message_base;
+
+    atoms operator()(const atoms& list, int inlet_number = no_inlet) override;
+    atoms operator()(const atom& value, int inlet_number = no_inlet) override;
+
+private:
+    /// [main] Runs the call that waits, if one does.
+    static velm::deferred_call defer_callback;
+
+    /// A call that was replaced is let go by the calling thread, when it writes the call's place again.
+    latest_slot<deferred_message> waiting_;
+    /// What the host's deferred calls carry. It goes first, so that no call reaches the slot as it goes.
     lifeline lifeline_{this};
 };
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -7,6 +9,7 @@ namespace lumo::quon {
 namespace {
 
 using Message = BindingTest;
+using ThreadedMessage = ThreadedBindingTest;
 
 template <threadsafe thread_rule = threadsafe::main_thread>
 struct listener : object<listener<thread_rule>, thread_rule> {
@@ -16,6 +19,7 @@ struct listener : object<listener<thread_rule>, thread_rule> {
     message<> careful{*this, "careful", calls.answering({42})};
     message<> dictionary{*this, "dictionary", calls.answering()};
     direct_message anywhere{*this, "anywhere", calls.answering({42})};
+    message<threadsafe::as_owner, waiting::latest_call> state{*this, "state", calls.answering({42})};
 };
 
 TEST_F(Message, KeepsThreeCallsForTheMainThreadAndDropsTheFourth) {
@@ -32,6 +36,43 @@ TEST_F(Message, KeepsThreeCallsForTheMainThreadAndDropsTheFourth) {
     EXPECT_THAT(self.calls.lists, ElementsAre(atoms{1}, atoms{2}, atoms{3}, atoms{5}));
     EXPECT_THAT(self.calls.inlets, ElementsAre(1, 0, 0, 0));
     EXPECT_THAT(self.calls.on_main, testing::Each(true));
+}
+
+TEST_F(Message, OfAStateKeepsOnlyTheNewestCallForTheMainThread) {
+    standin::Box box = make<listener<>>();
+    auto& self = inside<listener<>>(box);
+    host.onScheduler([&] {
+        for (int i = 1; i <= 4; ++i) EXPECT_THAT(self.state(atom(i)), IsEmpty());
+    });
+    host.runPending();
+
+    // A call on the main thread is newer than the one that still waits.
+    host.onScheduler([&] { self.state(atom(5)); });
+    EXPECT_THAT(self.state(atom(6)), ElementsAre(42));
+    host.runPending();
+
+    host.onScheduler([&] { box.send("state", {7}, 1); });
+    host.runPending();
+    EXPECT_THAT(self.calls.lists, ElementsAre(atoms{4}, atoms{6}, atoms{7}));
+    EXPECT_THAT(self.calls.inlets, ElementsAre(0, 0, 1));
+    EXPECT_THAT(self.calls.on_main, testing::Each(true));
+}
+
+TEST_F(ThreadedMessage, OfAStateEndsAtTheNewestCallWhileTheMainThreadTakesEarlierOnes) {
+    standin::Box box = make<listener<>>();
+    auto& self = inside<listener<>>(box);
+    constexpr long last = 2000;
+    std::atomic<bool> sent = false;
+    host.postToScheduler([&] {
+        for (long i = 1; i <= last; ++i) self.state(atom(i));
+        sent = true;
+    });
+    host.runUntil(
+        [&] { return sent && !self.calls.lists.empty() && self.calls.lists.back() == atoms{last}; });
+
+    std::vector<long> taken;
+    for (const atoms& list : self.calls.lists) taken.push_back(list[0].as_integer());
+    EXPECT_TRUE(std::ranges::adjacent_find(taken, std::greater_equal()) == taken.end()) << "not in order";
 }
 
 TEST_F(Message, RunsOnAnyThreadWhenItOrItsClassSaysSo) {

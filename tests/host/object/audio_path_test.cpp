@@ -87,6 +87,18 @@ TEST_F(AudioPathTest, IdleBlocksPauseWhileTheHostHasNoRateOrSizeAndComeBackAfter
     }
 }
 
+TEST_F(AudioPathTest, AudioStateSentFromAnotherThreadEndsAtItsLatestValue) {
+    host.configureAudio({.sampleRate = 8000, .blockSize = 16});
+    host.runPending();
+    host.onScheduler([&] {
+        for (const long on : {1, 0, 1, 0}) velm::call_method(box->object(), velm::gensym("dspstate"), on);
+    });
+    host.runPending();
+    patcher->blockLengths.clear();
+    host.advance(5);  // one block every 2 ms
+    EXPECT_THAT(patcher->blockLengths, ElementsAre(16, 16)) << "the box believes that audio is on";
+}
+
 TEST_F(AudioPathTest, AudioThatResumesAfterIdleBlocksGetsItsOwnSizeBack) {
     host.startAudio({.blockSize = 16, .vectorSize = 40});
     host.runPending();
