@@ -27,6 +27,7 @@
 #include "quon/class_registration.h"
 #include "quon/error.h"
 #include "quon/host_handle.h"
+#include "quon/host_room.h"
 #include "quon/inlet.h"
 #include "quon/lifeline.h"
 #include "quon/logger.h"

@@ -51,7 +51,10 @@ bool storeDownload(LoaderState& loader, void* download) {
 
 struct _kivo_data_loader {  // NOLINT(bugprone-reserved-identifier)
     velm::object header;
-    LoaderState state;
+    quon::host_room<LoaderState> room;  ///< Its queue wants more alignment than the host's blocks have.
+
+    LoaderState& state() { return room.get(); }
+    const LoaderState& state() const { return room.get(); }
 };
 
 void kivo_data_loader_register() {
@@ -63,7 +66,7 @@ void kivo_data_loader_register() {
 _kivo_data_loader* kivo_data_loader_new(long dataType) {
     auto* self = static_cast<_kivo_data_loader*>(velm::object_alloc(loaderClass));
     if (!self) return nullptr;
-    LoaderState& loader = *std::construct_at(&self->state);
+    LoaderState& loader = self->room.construct();
     loader.dataType = static_cast<KIVO::DataType::Type>(dataType);
     loader.drainElement.reset(velm::qelem_new(
         self, [](void* record) { kivo_data_loader_drain(static_cast<_kivo_data_loader*>(record)); }));
@@ -71,7 +74,7 @@ _kivo_data_loader* kivo_data_loader_new(long dataType) {
 }
 
 void kivo_data_loader_free(_kivo_data_loader* self) {
-    std::destroy_at(&self->state);
+    self->room.destroy();
 }
 
 bool kivo_path_is_url(const char* text) {
@@ -83,13 +86,13 @@ void kivo_data_loader_load(_kivo_data_loader* self, const char* pathOrUrl) {
 }
 
 void kivo_data_loader_file(_kivo_data_loader* self, const char* path) {
-    LoaderState& loader = self->state;
+    LoaderState& loader = self->state();
     loader.lastRequested = velm::gensym(path);
     publish(loader, findAndReadSoundFile(path, loader.dataType), path);
 }
 
 void kivo_data_loader_url(_kivo_data_loader* self, const char* url) {
-    LoaderState& loader = self->state;
+    LoaderState& loader = self->state();
     loader.lastRequested = velm::gensym(url);
     if (!loader.remoteResource) {
         loader.remoteResource = newHostObject(quon::k_sym_nobox, kRemoteResource);
@@ -99,7 +102,7 @@ void kivo_data_loader_url(_kivo_data_loader* self, const char* url) {
 }
 
 velm::symbol* kivo_data_loader_get_last_requested(const _kivo_data_loader* self) {
-    return self->state.lastRequested;
+    return self->state().lastRequested;
 }
 
 velm::status kivo_data_loader_notify(_kivo_data_loader* self, velm::symbol* /*nameSpace*/,
@@ -111,20 +114,20 @@ velm::status kivo_data_loader_notify(_kivo_data_loader* self, velm::symbol* /*na
     }
 
     const auto* url = velm::call_method<velm::symbol*>(sender, velm::gensym("geturl"));
-    if (url == self->state.lastRequested && !(complete && storeDownload(self->state, sender))) {
+    if (url == self->state().lastRequested && !(complete && storeDownload(self->state(), sender))) {
         velm::object_error(nullptr, "Couldn't download file from %s", url ? url->name : "unknown url");
     }
     return velm::status_ok;
 }
 
 void kivo_data_loader_drain(_kivo_data_loader* self) {
-    while (self->state.retiredData.pop()) continue;
+    while (self->state().retiredData.pop()) continue;
 }
 
 void KIVO::DataLoaderHandoffData(DataRefIndex index, const ExternalDataRef* /*ref*/,
                                  _kivo_data_loader* loader, const ExternalDataHandler::UpdateFunction& update,
                                  const ExternalDataHandler::ReleaseFunction& /*release*/) {
-    LoaderState& state = loader->state;
+    LoaderState& state = loader->state();
     // With no room to retire the current sound, the new one waits until the main thread has made some.
     if (!state.newData.load() || state.retiredData.size_approx() >= kRetiredRoom) return;
 

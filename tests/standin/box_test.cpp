@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "host_helpers.h"
@@ -15,13 +16,15 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-TEST(Objects, AreZeroedAndAligned) {
+TEST(Objects, AreZeroedAndAlignedAsAnyBlockOfTheAllocatorAndNoMore) {
     constexpr long kSize = 200;
     velmclass* type = class_new("blank", nullptr, nullptr, kSize, nullptr, 0);
     for (int round = 0; round < 8; ++round) {
         const Owned<char> block(static_cast<char*>(object_alloc(type)));
         const std::span<char> body(block.get() + sizeof(object), block.get() + kSize);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block.get()) % 64, 0U);
+        const auto address = reinterpret_cast<std::uintptr_t>(block.get());
+        EXPECT_EQ(address % alignof(std::max_align_t), 0U);
+        EXPECT_NE(address % 64, 0U) << "a plug-in that needs more would not be seen to fail";
         EXPECT_EQ(std::count(body.begin(), body.end(), 0), std::ssize(body));
         std::fill(body.begin(), body.end(), 1);
     }

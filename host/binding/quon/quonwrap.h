@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
 #include <type_traits>
 
+#include "quon/host_room.h"
 #include "quon/object_base.h"
 
 namespace lumo::quon {
@@ -13,19 +13,20 @@ template <class T>
 struct quonwrap {
     box_header header;
     bool is_constructed;
-    alignas(64) std::byte storage[sizeof(T)];
-    static_assert(alignof(T) <= 64, "the host aligns its blocks to 64 bytes");
+    host_room<T> room;
 
     /// Only while `is_constructed`.
-    T& instance() { return *std::launder(reinterpret_cast<T*>(storage)); }
+    T& instance() { return room.get(); }
 
     /// [main] A class that has no use for the box's arguments need not take them.
     void construct(const atoms& arguments) {
+        static_assert(alignof(quonwrap) <= alignof(std::max_align_t),
+                      "the host promises a block no more alignment than the platform's");
         const object_base::construction_scope scope(header);
         if constexpr (std::is_constructible_v<T, const atoms&>) {
-            new (storage) T(arguments);
+            room.construct(arguments);
         } else {
-            new (storage) T;
+            room.construct();
         }
         is_constructed = true;
     }
@@ -33,7 +34,7 @@ struct quonwrap {
     /// [main] Does nothing when the constructor did not finish.
     void destroy() {
         header.set_owner(nullptr);
-        if (is_constructed) instance().~T();
+        if (is_constructed) room.destroy();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "kernel/objects.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -16,7 +17,15 @@
 namespace standin {
 namespace {
 
-constexpr std::align_val_t kBlockAlignment{64};
+/// Velm promises a block no more alignment than the platform's allocator gives any block. Each block sits
+/// just past a boundary of 64 bytes, so that it is aligned to that and never to 32 or more, and a plug-in
+/// that counts on more is seen to fail.
+constexpr std::size_t kBlockAlignment = alignof(std::max_align_t);
+constexpr std::align_val_t kLargerBoundary{64};
+
+std::byte* placeBlock(std::size_t size) {
+    return static_cast<std::byte*>(operator new(size + kBlockAlignment, kLargerBoundary)) + kBlockAlignment;
+}
 
 struct Classes {
     std::mutex mutex;
@@ -36,7 +45,7 @@ bool isReferred(const void* block) {
 }
 
 void release(const void* block) {
-    operator delete(const_cast<void*>(block), kBlockAlignment);
+    operator delete(static_cast<std::byte*>(const_cast<void*>(block)) - kBlockAlignment, kLargerBoundary);
 }
 
 /// Lets go of those that nothing waiting refers to any more; of all of them when `all`.
@@ -116,7 +125,8 @@ velmclass* class_findbyname(symbol* name_space, symbol* name) {
 
 void* object_alloc(velmclass* type) {
     if (!type) return nullptr;
-    void* block = std::memset(operator new(type->size, kBlockAlignment), 0, type->size);
+    const auto size = static_cast<std::size_t>(type->size);
+    void* block = std::memset(placeBlock(size), 0, size);
     new (block) object{{type, new ObjectState}};
     prepareTouches(block);
     return block;
