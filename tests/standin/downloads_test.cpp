@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,12 +22,12 @@ using namespace velm;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// An HTTP server on the loopback address, for one client at a time. Its answer has no length: an endless
-/// body, or none at all until the client hangs up. It counts the requests that it has read and the clients
-/// that it is done with.
+/// An HTTP server on the loopback address, for one client at a time. It answers with a head and an endless
+/// body, with a head and then nothing until the client hangs up, or with nothing at all. It counts the
+/// requests that it has read and the clients that it is done with.
 class LoopbackServer {
 public:
-    enum class Body { Endless, Stalled };
+    enum class Body { Endless, Stalled, Silent };
 
     explicit LoopbackServer(Body body) : body_(body) {
         sockaddr_in address{};
@@ -74,15 +75,18 @@ private:
         std::array<char, 4096> request{};
         if (recv(client, request.data(), request.size(), 0) <= 0) return;
         ++requests_;
+        if (body_ == Body::Silent) return waitForHangUp(client);
         const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
         if (send(client, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
-        if (body_ == Body::Stalled) {
-            while (recv(client, request.data(), request.size(), 0) > 0) {
-            }
-            return;
-        }
+        if (body_ == Body::Stalled) return waitForHangUp(client);
         const std::array<char, 65536> chunk{};
         while (!stopping_ && send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
+        }
+    }
+
+    static void waitForHangUp(int client) {
+        std::array<char, 4096> ignored{};
+        while (recv(client, ignored.data(), ignored.size(), 0) > 0) {
         }
     }
 
@@ -95,6 +99,22 @@ private:
     std::atomic<int> hangUps_ = 0;
     std::thread thread_;
 };
+
+/// Whether `free` woke the download that it stopped. Left to itself, a transfer whose server sends nothing
+/// looks up only when the transfer library's own timer says, every 200 ms or more by its version; a stop
+/// that has to wait for that is late, since the main thread waits for it. Woken, it ends at once, and the
+/// bound leaves a wide margin for a loaded machine.
+template <class Free>
+testing::AssertionResult wakesTheDownload(Free free) {
+    constexpr std::chrono::milliseconds kSoonerThanItsOwnLook{100};
+    const auto start = std::chrono::steady_clock::now();
+    free();
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took < kSoonerThanItsOwnLook) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the download saw its stop after "
+           << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+}
 
 std::vector<std::string> consoleTexts() {
     std::vector<std::string> texts;
@@ -157,7 +177,7 @@ TEST_F(Downloads, EndAtTheirSizeOrTimeLimitWithAnErrorThatNamesTheAddress) {
 
 TEST_F(Downloads, LeaveTheMainThreadFreeAndStopWhenTheirObjectGoes) {
     Host host;
-    const LoopbackServer server(LoopbackServer::Body::Stalled);
+    const LoopbackServer server(LoopbackServer::Body::Silent);
     makeResource();
     download(server.url());
     bool served = false;
@@ -168,7 +188,7 @@ TEST_F(Downloads, LeaveTheMainThreadFreeAndStopWhenTheirObjectGoes) {
     host.runUntil([&] { return server.requests() == 1; });
     EXPECT_EQ(server.hangUps(), 0);
     client.reset();
-    resource.reset();
+    EXPECT_TRUE(wakesTheDownload([&] { resource.reset(); }));
     host.runUntil([&] { return server.hangUps() == 1; });
 }
 
@@ -182,14 +202,14 @@ struct BufferDownloads : testing::Test {
 };
 
 TEST_F(BufferDownloads, LeaveTheMainThreadFreeAndStopWhenTheBufferGoes) {
-    const LoopbackServer server(LoopbackServer::Body::Stalled);
+    const LoopbackServer server(LoopbackServer::Body::Silent);
     setUrl(server.url());
     host.runUntil([&] { return server.requests() == 1; });
     EXPECT_THAT(consoleTexts(), IsEmpty()) << "the main thread waited for the download to end";
     EXPECT_EQ(server.hangUps(), 0);
     EXPECT_THAT(shown(), ElementsAre(0.25F));
 
-    buffer.reset();
+    EXPECT_TRUE(wakesTheDownload([&] { buffer.reset(); }));
     host.runUntil([&] { return server.hangUps() == 1; });
     host.runPending();
     EXPECT_THAT(SampleBuffer("name").read().samples, IsEmpty());

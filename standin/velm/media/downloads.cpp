@@ -19,6 +19,8 @@ namespace standin {
 namespace {
 
 constexpr long kConnectSeconds = 30;
+/// The longest that a transfer waits for its server before it looks again; a stop wakes it sooner.
+constexpr int kLongestWaitMs = 1000;
 
 struct Limits {
     std::mutex mutex;
@@ -31,11 +33,10 @@ DownloadLimits currentLimits() {
     return current.limits;
 }
 
-/// What the transfer writes to, and what stops it.
+/// What the transfer writes to.
 struct Transfer {
     std::FILE* target;
     long long most;
-    const std::atomic<bool>* stop;
     long long written = 0;
     bool tooLarge = false;
 
@@ -47,25 +48,60 @@ struct Transfer {
         if (transfer.written > transfer.most) return transfer.tooLarge = true, 0;
         return std::fwrite(data, 1, bytes, transfer.target);
     }
-
-    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        const auto& transfer = *static_cast<Transfer*>(self);
-        return transfer.stop && *transfer.stop ? 1 : 0;
-    }
 };
 
-std::string fetch(const std::string& url, std::FILE* target, const std::atomic<bool>* stop) {
+/// While it lasts, a stop wakes the transfers of the handle.
+class WakeOnStop {
+public:
+    WakeOnStop(DownloadStop* stop, CURLM* transfers) : stop_(stop) {
+        if (stop_) stop_->wake(transfers);
+    }
+    WakeOnStop(const WakeOnStop&) = delete;
+    WakeOnStop& operator=(const WakeOnStop&) = delete;
+    ~WakeOnStop() {
+        if (stop_) stop_->wakeNothing();
+    }
+
+private:
+    DownloadStop* stop_;
+};
+
+/// Runs the transfer to its end, or until the stop is requested, which wakes the wait for its server at once.
+/// A stopped transfer's result means nothing.
+CURLcode perform(CURL* handle, DownloadStop* stop) {
+    const std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> multi(curl_multi_init(), curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    {
+        const WakeOnStop wake(stop, multi.get());
+        int running = 1;
+        while (running > 0 && !(stop && stop->requested())) {
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                const CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+                result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_FAILED_INIT;
+            } else {
+                curl_multi_poll(multi.get(), nullptr, 0, kLongestWaitMs, nullptr);
+            }
+        }
+    }
+    curl_multi_remove_handle(multi.get(), handle);
+    return result;
+}
+
+std::string fetch(const std::string& url, std::FILE* target, DownloadStop* stop) {
     const DownloadLimits limits = currentLimits();
-    Transfer transfer{target, limits.bytes, stop};
+    Transfer transfer{target, limits.bytes};
     const std::unique_ptr<CURL, void (*)(CURL*)> easy(curl_easy_init(), curl_easy_cleanup);
     CURL* handle = easy.get();
     if (!handle) return curl_easy_strerror(CURLE_FAILED_INIT);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Transfer::write);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, Transfer::progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -76,7 +112,8 @@ std::string fetch(const std::string& url, std::FILE* target, const std::atomic<b
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.bytes));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, std::lround(limits.seconds * 1000));
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = perform(handle, stop);
+    if (stop && stop->requested()) return "stopped";
     if (result == CURLE_OK) return {};
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         return "larger than " + std::to_string(limits.bytes) + " bytes";
@@ -129,13 +166,24 @@ void* makeRemoteResource() {
 
 }  // namespace
 
+void DownloadStop::request() {
+    requested_ = true;
+    const std::lock_guard lock(mutex_);
+    if (waiting_) curl_multi_wakeup(waiting_);
+}
+
+void DownloadStop::wake(void* transfers) {
+    const std::lock_guard lock(mutex_);
+    waiting_ = transfers;
+}
+
 void setDownloadLimits(const DownloadLimits& limits) {
     auto& current = lasting<Limits>();
     const std::lock_guard lock(current.mutex);
     current.limits = limits;
 }
 
-Download::Download(const std::string& url, const std::atomic<bool>* stop) {
+Download::Download(const std::string& url, DownloadStop* stop) {
     std::string name = std::filesystem::temp_directory_path() / "velm-download-XXXXXX";
     std::FILE* target = fdopen(mkstemp(name.data()), "wb");
     if (!target) throw std::runtime_error(url + ": no temporary file can be made");
@@ -163,9 +211,9 @@ void BackgroundDownload::start(velm::symbol* url) {
 }
 
 void BackgroundDownload::stop() {
-    stopping_ = true;
+    stopping_.request();
     if (worker_.joinable()) worker_.join();
-    stopping_ = false;
+    stopping_.clear();
     // One that ended before it could be announced is dropped with the rest.
     const std::lock_guard lock(mutex_);
     endedUrl_ = nullptr;

@@ -21,12 +21,38 @@ struct DownloadLimits {
 /// [main] For the downloads that begin from now on.
 void setDownloadLimits(const DownloadLimits& limits);
 
+/// Stops a download from another thread at once, also one that waits for a server that sends nothing.
+class DownloadStop {
+public:
+    DownloadStop() = default;
+    DownloadStop(const DownloadStop&) = delete;
+    DownloadStop& operator=(const DownloadStop&) = delete;
+
+    /// [any] Wakes the download that uses it, which gives up.
+    void request();
+    /// [any]
+    bool requested() const { return requested_; }
+    /// [any] For the next download, once no download uses it.
+    void clear() { requested_ = false; }
+
+    /// [any] For the download's own thread: what `request` wakes from now on, a handle of the transfer
+    /// library's multi interface.
+    void wake(void* transfers);
+    /// [any] For the download's own thread, before the handle goes.
+    void wakeNothing() { wake(nullptr); }
+
+private:
+    std::atomic<bool> requested_ = false;
+    std::mutex mutex_;
+    void* waiting_ = nullptr;  ///< Under the lock.
+};
+
 /// What a URL holds, in a temporary file that goes with this object. The file's name owes nothing to the URL.
 class Download {
 public:
     /// Returns when the whole file is there, or throws with a text that names the URL. Takes http, https and
-    /// file URLs. A download that passes the limits, or whose `stop` becomes true, is given up.
-    explicit Download(const std::string& url, const std::atomic<bool>* stop = nullptr);
+    /// file URLs. A download that passes the limits, or whose `stop` is requested, is given up.
+    explicit Download(const std::string& url, DownloadStop* stop = nullptr);
     Download(const Download&) = delete;
     Download& operator=(const Download&) = delete;
     ~Download();
@@ -67,7 +93,7 @@ private:
     std::unique_ptr<Download> file_;
     std::string failure_;
 
-    std::atomic<bool> stopping_ = false;
+    DownloadStop stopping_;
     std::thread worker_;
     QueueElement announcer_;
 };
