@@ -1,6 +1,7 @@
 #include "events/event_scheduler.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <optional>
 
@@ -26,6 +27,7 @@ void EventScheduler::reserveForPatcher(size_t parameterCount) {
     const size_t room = 2 * parameterCount + kEventsBesideParameters;
     future_.reserve(room);
     due_.reserve(room);
+    armed_.reserve(kEventsBesideParameters);
 }
 
 void EventScheduler::setSampleRate(double sampleRate) {
@@ -34,10 +36,13 @@ void EventScheduler::setSampleRate(double sampleRate) {
 }
 
 void EventScheduler::schedule(EventVariant event) {
-    if (current_) {
-        if (auto* clock = event.getIf<ClockEvent>()) clock->time = spacedTime(*clock);
-        if (event.getTime() <= passEnd_) return due_.addEvent(std::move(event), next_);
-    }
+    if (auto* clock = current_ ? event.getIf<ClockEvent>() : nullptr) clock->time = spacedTime(*clock);
+    if (flushing_ && flushing_->holds(event)) return armed_.push_back(std::move(event));
+    place(std::move(event));
+}
+
+void EventScheduler::place(EventVariant event) {
+    if (current_ && event.getTime() <= passEnd_) return due_.addEvent(std::move(event), next_);
     future_.addEvent(std::move(event));
 }
 
@@ -61,29 +66,55 @@ Milliseconds EventScheduler::oneSampleAfter(Milliseconds time) const {
 
 void EventScheduler::flushClock(const EventTarget* target, ClockIndex clock, const double* value,
                                 const EventSender* sender) {
-    const auto matches = [&](const EventVariant& event) {
-        const ClockEvent* match = asClock(event, target, clock);
-        return match && (!value || match->value == *value);
-    };
+    const Flush flush{target, clock, value, flushing_};
+    const auto matches = [&](const EventVariant& event) { return flush.matches(event); };
     if (!sender) {
         due_.removeIf(matches, next_);
         future_.removeIf(matches);
+        std::erase_if(armed_, matches);
         return;
     }
 
-    // Each is fired as it leaves, so that a handler that throws leaves the ones after it waiting. Only as
-    // many as were waiting are fired, since a handler may arm the clock again.
-    const auto fire = [&](EventList<EventVariant>& list, size_t from, size_t count) {
-        for (; count > 0; --count) {
-            const std::optional<EventVariant> event = list.takeFirstIf(matches, from);
-            if (!event) return;
+    // Each is fired as it leaves, so that a handler that throws leaves the ones after it waiting. What the
+    // handlers arm on this clock is held back until the end, so that only what was waiting is fired.
+    const auto fire = [&](EventList<EventVariant>& list, size_t from) {
+        while (const std::optional<EventVariant> event = list.takeFirstIf(matches, from)) {
             sender->sendEvent(*event);
         }
     };
-    const size_t dueCount = due_.countIf(matches, next_);
-    const size_t futureCount = future_.countIf(matches);
-    fire(due_, next_, dueCount);
-    fire(future_, 0, futureCount);
+    flushing_ = &flush;
+    runAndFinish(
+        [&] {
+            fire(due_, next_);
+            fire(future_, 0);
+        },
+        [&] {
+            flushing_ = flush.outer;
+            placeArmedEvents();
+        });
+}
+
+bool EventScheduler::Flush::matches(const EventVariant& event) const {
+    const ClockEvent* match = asClock(event, target, clock);
+    return match && (!value || match->value == *value);
+}
+
+bool EventScheduler::Flush::holds(const EventVariant& event) const {
+    return matches(event) || (outer && outer->holds(event));
+}
+
+void EventScheduler::placeArmedEvents() {
+    // Those that a flush around the one that ended still holds stay, in their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < armed_.size(); ++i) {
+        if (!flushing_ || !flushing_->holds(armed_[i])) {
+            place(std::move(armed_[i]));
+        } else {
+            if (kept != i) armed_[kept] = std::move(armed_[i]);
+            ++kept;
+        }
+    }
+    armed_.erase(armed_.begin() + static_cast<std::ptrdiff_t>(kept), armed_.end());
 }
 
 void EventScheduler::deferEventsOf(const EventTarget* target, PatcherEventTarget* const* newTarget) {

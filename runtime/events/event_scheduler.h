@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "events/event_list.h"
 #include "events/event_sender.h"
@@ -42,7 +43,8 @@ public:
     const EventVariant* currentEvent() const { return current_; }
 
     /// Removes a clock's pending events (only those with `*value`, if given), and fires each through
-    /// `sender`, if given, as it is removed.
+    /// `sender`, if given, as it is removed. What the handlers arm on that clock meanwhile is left to fire
+    /// at its own time.
     void flushClock(const EventTarget* target, ClockIndex clock, const double* value,
                     const EventSender* sender);
 
@@ -54,6 +56,22 @@ public:
     void dropAddressedEvents();
 
 private:
+    /// One clock (only its events with `*value`, if given) that is being flushed with its events fired.
+    struct Flush {
+        const EventTarget* target;
+        ClockIndex clock;
+        const double* value;
+        const Flush* outer;  ///< A flush that was running when this one began, or null.
+
+        bool matches(const EventVariant& event) const;
+        /// Whether this flush or one around it matches.
+        bool holds(const EventVariant& event) const;
+    };
+
+    /// Within a pass, due by its end: the due list; otherwise the future list.
+    void place(EventVariant event);
+    /// Places what was armed during the flushes that have ended.
+    void placeArmedEvents();
     void beginPass(Milliseconds end);
     void endPass();
     Milliseconds spacedTime(const ClockEvent& event) const;
@@ -62,6 +80,9 @@ private:
 
     EventList<EventVariant> future_;
     EventList<EventVariant> due_;
+    /// Armed on clocks that are being flushed: they wait here, in order, until their flush has ended.
+    std::vector<EventVariant> armed_;
+    const Flush* flushing_ = nullptr;  ///< The innermost of the flushes that fire their events.
 
     const EventVariant* current_ = nullptr;
     size_t next_ = 0;  ///< The position in the due list after the event being dispatched.

@@ -48,6 +48,55 @@ TEST_F(Services, AFlushedClockThatThrowsLeavesTheOnesAfterItWaiting) {
                 ElementsAre("clock 1 @ 101", "clock 2 @ 105", "clock 2 @ 110", "clock 2 @ 500"));
 }
 
+TEST_F(Services, AFlushFiresWhatWaitedWhenItBeganAndLeavesWhatItsHandlersArmToTheirTime) {
+    struct Case {
+        const char* name;
+        bool fromAPass;  ///< Flushed by clock 2's handler at 101, in a pass to 110.
+        std::vector<double> waiting;
+        double armedAt, armedFor;  ///< The handler of one flushed clock arms it again.
+        double stopsAt;            ///< The handler of another stops the clock, or none.
+        Lines flushed, later;
+    };
+    const Case cases[] = {
+        {"outside a pass",
+         false,
+         {150, 500},
+         150,
+         205,
+         0,
+         {"clock 1 @ 150", "clock 1 @ 500"},
+         {"clock 1 @ 205"}},
+        {"within a pass",
+         true,
+         {103, 108},
+         103,
+         105,
+         0,
+         {"clock 2 @ 101", "clock 1 @ 103", "clock 1 @ 108", "clock 1 @ 105"},
+         {}},
+        {"stopped", false, {150, 500}, 150, 205, 500, {"clock 1 @ 150", "clock 1 @ 500"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core.setCurrentTime(101);
+        for (const double time : c.waiting) engine().scheduleClockEvent(patcher, 1, time);
+        patcher->onClock = [&](ClockIndex clock, Milliseconds time) {
+            if (clock == 2) return engine().flushClockEvents(patcher, 1, true);
+            if (time == c.armedAt) engine().scheduleClockEvent(patcher, 1, c.armedFor);
+            if (time == c.stopsAt) engine().flushClockEvents(patcher, 1, false);
+        };
+        if (c.fromAPass) {
+            engine().scheduleClockEvent(patcher, 2, 101);
+            run(9);
+        } else {
+            engine().flushClockEvents(patcher, 1, true);
+        }
+        EXPECT_EQ(patcher->takeLog(), c.flushed);
+        run(1000);
+        EXPECT_EQ(patcher->takeLog(), c.later);
+    }
+}
+
 TEST_F(Services, AnOutletValueIsOneBlockLateFromProcessAndImmediateOtherwise) {
     TestPatcher module;
     module.link(&engine(), patcher);
