@@ -11,7 +11,11 @@ ExternalDataExchange::ExternalDataExchange(std::function<void(DataRefIndex)> onC
       }),
       release_([this](DataRefIndex position) { update(position, nullptr, 0, {}); }) {}
 
-void ExternalDataExchange::rebuild(PatcherInterface& patcher) {
+std::vector<MemoryToGiveBack> ExternalDataExchange::rebuild(PatcherInterface& patcher) {
+    std::vector<MemoryToGiveBack> letGo;
+    const auto keep = [&](MemoryToGiveBack memory) {
+        if (memory.releaser) letGo.push_back(std::move(memory));
+    };
     for (auto& [id, mirror] : mirrors_) mirror->detach();
     list_.clear();
 
@@ -20,15 +24,16 @@ void ExternalDataExchange::rebuild(PatcherInterface& patcher) {
         if (!ref || ref->internal || !ref->name) continue;
         ExternalDataRef& mirror =
             *mirrors_.try_emplace(ref->name, std::make_shared<ExternalDataRef>(ref->name)).first->second;
-        mirror.attach(index, *ref);
+        keep(mirror.attach(index, *ref));
         list_.push_back(&mirror);
     }
 
-    std::erase_if(mirrors_, [](const auto& entry) {
+    std::erase_if(mirrors_, [&](const auto& entry) {
         if (entry.second->getDataRef()) return false;
-        entry.second->giveBackMemory(nullptr);
+        keep(entry.second->letGoOfMemory(nullptr));
         return true;
     });
+    return letGo;
 }
 
 ExternalDataRef* ExternalDataExchange::at(DataRefIndex position) const {

@@ -36,12 +36,13 @@ public:
     ExternalDataExchange& operator=(const ExternalDataExchange&) = delete;
 
     /// [main] While no block runs, and with `mirrorsMutex()` held since before the old patcher went.
-    /// Mirrors a new patcher's references; the old ones give their memory back.
-    void rebuild(PatcherInterface& patcher);
+    /// Mirrors a new patcher's references, and gives what the old ones let go of, in order. The caller
+    /// gives it back once it has let go of the mutex: a releaser may wait for a lock of its lender's
+    /// that another of the lender's threads holds while it waits in `queueSet`.
+    [[nodiscard]] std::vector<MemoryToGiveBack> rebuild(PatcherInterface& patcher);
     /// Keeps the mirrors, which point into the patcher, from a set on another thread while the patcher is
-    /// replaced. The audio thread never takes it, as no block runs then. Recursive, since a lender that is
-    /// given its memory back during the replacement may lend again at once.
-    std::recursive_mutex& mirrorsMutex() { return mirrorsMutex_; }
+    /// replaced. The audio thread never takes it, as no block runs then.
+    std::mutex& mirrorsMutex() { return mirrorsMutex_; }
 
     size_t count() const { return list_.size(); }
     /// Null for a position out of range.
@@ -68,7 +69,7 @@ private:
     ExternalDataHandler::UpdateFunction update_;
     ExternalDataHandler::ReleaseFunction release_;
 
-    std::recursive_mutex mirrorsMutex_;
+    std::mutex mirrorsMutex_;
     StringMap<std::shared_ptr<ExternalDataRef>> mirrors_;
     std::vector<ExternalDataRef*> list_;  ///< In the patcher's index order.
     /// A patcher has a few references, and their memory changes now and then. More changes than fit grow

@@ -29,22 +29,25 @@ void ExternalDataRef::setFormat(const DataType& type) {
     dataRef().type.samplerate = type.samplerate;
 }
 
-void ExternalDataRef::attach(DataRefIndex index, DataRef& ref) {
+MemoryToGiveBack ExternalDataRef::attach(DataRefIndex index, DataRef& ref) {
     index_ = index;
     dataRef_ = &ref;
     file_ = ref.file ? ref.file : "";
     tag_ = ref.tag ? ref.tag : "";
-    // The releaser came with the old memory and must never be shown the new patcher's own. It is called
-    // once the reference is whole again, as the lender may lend anew from inside it.
-    if (memory_ != ref.data) {
-        giveBackMemory(ref.data);
-        releaser_ = nullptr;
-    }
+    // The releaser came with the old memory and must never be shown the new patcher's own.
+    return memory_ != ref.data ? letGoOfMemory(ref.data) : MemoryToGiveBack{};
 }
 
 void ExternalDataRef::giveBackMemory(char* successor) {
     char* const previous = std::exchange(memory_, successor);
     if (releaser_ && previous && previous != successor) releaser_(getId(), previous);
+}
+
+MemoryToGiveBack ExternalDataRef::letGoOfMemory(char* successor) {
+    char* const previous = std::exchange(memory_, successor);
+    ExternalDataReleaser releaser = std::exchange(releaser_, nullptr);
+    if (!previous || previous == successor) return {};
+    return {id_, previous, std::move(releaser)};
 }
 
 DataRef& ExternalDataRef::dataRef() const {

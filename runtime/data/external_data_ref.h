@@ -11,6 +11,17 @@ namespace KIVO {
 /// Gives memory that was handed in back to whoever supplied it, on the thread that lets it go.
 using ExternalDataReleaser = std::function<void(const char* id, char* memory)>;
 
+/// Memory that a mirror has let go of, with the releaser that gives it back to its lender.
+struct MemoryToGiveBack {
+    std::string id;
+    char* memory = nullptr;
+    ExternalDataReleaser releaser;
+
+    void giveBack() const {
+        if (releaser && memory) releaser(id.c_str(), memory);
+    }
+};
+
 struct ExternalDataInfo {
     DataType::Type type = DataType::Type::Untyped;
     const char* file = nullptr;
@@ -52,12 +63,15 @@ public:
     void setReleaser(ExternalDataReleaser releaser) { releaser_ = std::move(releaser); }
     void clearTouched() { dataRef().touched = false; }
 
-    /// Mirrors a reference of a new patcher. Memory handed in for the old one is given back.
-    void attach(DataRefIndex index, DataRef& ref);
+    /// Mirrors a reference of a new patcher. Memory handed in for the old one is let go of, and its
+    /// releaser with it: the caller gives it back.
+    [[nodiscard]] MemoryToGiveBack attach(DataRefIndex index, DataRef& ref);
     /// The patcher that had the reference is gone.
     void detach() { dataRef_ = nullptr; }
     /// Gives back the memory handed in, unless it is `successor`, which takes its place.
     void giveBackMemory(char* successor);
+    /// The same, but hands the memory and its releaser to the caller, to be given back later.
+    [[nodiscard]] MemoryToGiveBack letGoOfMemory(char* successor);
 
 private:
     DataRef& dataRef() const;

@@ -95,19 +95,25 @@ void Engine::install(PatcherPtr patcher) {
     const double sampleRate = getPatcher().getSampleRate();
     const size_t maxBlockSize = getPatcher().getMaxBlockSize();
 
-    // The old patcher is gone even when the new one throws, and nothing may go on pointing into it.
-    {
-        // A set of external data on another thread waits until the mirrors point into the new patcher.
-        const std::lock_guard mirrors(externalData_.mirrorsMutex());
-        runAndFinish([&] { replacePatcher(std::move(patcher), state); },
-                     [&] {
-                         updateExternalDataRefs();
-                         refreshParameterInterfaces();
-                         if (sampleRate != 0 || maxBlockSize != 0) {
-                             EngineCore::prepareToProcess(sampleRate, maxBlockSize, false);
-                         }
-                     });
-    }
+    // The old patcher is gone even when the new one throws, and nothing may go on pointing into it. The
+    // lenders get back what its references let go of once every mirror is whole and the lock is free.
+    std::vector<MemoryToGiveBack> letGo;
+    runAndFinish(
+        [&] {
+            // A set of external data on another thread waits until the mirrors point into the new patcher.
+            const std::lock_guard mirrors(externalData_.mirrorsMutex());
+            runAndFinish([&] { replacePatcher(std::move(patcher), state); },
+                         [&] {
+                             letGo = updateExternalDataRefs();
+                             refreshParameterInterfaces();
+                             if (sampleRate != 0 || maxBlockSize != 0) {
+                                 EngineCore::prepareToProcess(sampleRate, maxBlockSize, false);
+                             }
+                         });
+        },
+        [&] {
+            for (const MemoryToGiveBack& memory : letGo) memory.giveBack();
+        });
     if (patcherChangedHandler_) patcherChangedHandler_->patcherChanged();
 }
 

@@ -72,7 +72,10 @@ public:
     void setExternalData(const char* id, char* data, size_t bytes, DataType type,
                          ExternalDataReleaser releaser);
     void releaseExternalData(const char* id) { externalData_.queueRelease(id); }
-    void updateExternalDataRefs() { externalData_.rebuild(getPatcher()); }
+    /// [main] Gives what the old references let go of, to be given back once the mirrors' lock is free.
+    [[nodiscard]] std::vector<MemoryToGiveBack> updateExternalDataRefs() {
+        return externalData_.rebuild(getPatcher());
+    }
     void beginProcessDataRefs() override { externalData_.begin(); }
     void endProcessDataRefs() override { externalData_.end(); }
 

@@ -1,5 +1,7 @@
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -154,6 +156,34 @@ TEST_F(ExternalData, ALenderThatANewPatcherGivesItsMemoryBackMayLendAgainAtOnce)
     installed->refs.pop_back();
     EXPECT_TRUE(core.setPatcher(PatcherPtr(installed)));
     core.setExternalDataHandler(nullptr);  // It reads the display.
+    run();
+    EXPECT_EQ(installed->refs[1].data, second);
+}
+
+TEST_F(ExternalData, ALenderWhoseReleaserTakesALockThatItsOtherThreadHoldsToLendAgainIsGivenItsMemory) {
+    // Without a wait that gives up, a releaser called under the mirrors' lock would hang the test.
+    std::timed_mutex lenderLock;
+    Lines given;
+    core.setExternalData("sound", first, 16, kStereo, [&](const char* name, char* memory) {
+        if (!lenderLock.try_lock_for(std::chrono::seconds(10))) return given.push_back("stalled");
+        given.push_back(joinWords(name, memory));
+        lenderLock.unlock();
+    });
+    run();
+
+    std::promise<void> holding, installing;
+    std::thread lender([&] {
+        const std::lock_guard lock(lenderLock);
+        holding.set_value();
+        installing.get_future().wait();
+        core.setExternalData("sound", second, 16, kStereo);
+    });
+    holding.get_future().wait();
+    auto* installed = new TestPatcher;
+    installed->onInitialize = [&] { installing.set_value(); };
+    EXPECT_TRUE(core.setPatcher(PatcherPtr(installed)));
+    lender.join();
+    EXPECT_THAT(given, ElementsAre("sound first"));
     run();
     EXPECT_EQ(installed->refs[1].data, second);
 }
