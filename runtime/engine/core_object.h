@@ -44,7 +44,9 @@ public:
     bool prepareToProcess(double sampleRate, size_t maxBlockSize, bool force = false);
 
     /// [audio] One block, which moves the time on by its length. Outputs beyond the patcher's are cleared.
-    /// While a patcher is being installed it returns at once and leaves the outputs as they are.
+    /// While a patcher is being installed it returns at once and leaves the outputs as they are. It takes
+    /// in as many queued events as it has room for without allocating; the rest wait, in order, for the
+    /// next block.
     void process(const double* const* inputs, size_t numInputs, double* const* outputs, size_t numOutputs,
                  size_t frames, const MidiEventList* midiInput = nullptr,
                  MidiEventList* midiOutput = nullptr);

@@ -55,11 +55,19 @@ void EngineCore::process(const double* const* inputs, size_t numInputs, double* 
     });
 }
 
-void EngineCore::takeInQueuedEvents() {
+size_t EngineCore::takeInQueuedEvents() {
     std::erase(served_, nullptr);
-    if (!takeQueuedEventNotice()) return;
-    forEachServed(
-        [&](auto& interface) { interface.drainIncomingQueueToEventList(scheduler_.futureList(), now_); });
+    // What the room left waiting is looked for again, though nothing new may have come.
+    if (!takeQueuedEventNotice() && !eventsLeftWaiting_) return 0;
+    eventsLeftWaiting_ = false;
+    size_t taken = 0;
+    forEachServed([&](auto& interface) {
+        const size_t room = scheduler_.intakeRoom();
+        const size_t moved = interface.drainIncomingQueueToEventList(scheduler_.futureList(), now_, room);
+        if (moved == room) eventsLeftWaiting_ = true;
+        taken += moved;
+    });
+    return taken;
 }
 
 void EngineCore::runPatcher(const double* const* inputs, size_t numInputs, double* const* outputs,
@@ -127,8 +135,12 @@ void EngineCore::catchUpTo(Milliseconds time) {
 
 void EngineCore::applyQueuedEvents() {
     if (isRunning()) return;
-    takeInQueuedEvents();
-    if (scheduler_.hasEventsDueBy(now_)) catchUpTo(now_);
+    // What is dispatched makes room for what waited behind it, so that what the caller does next overtakes
+    // nothing that was queued before it and is due.
+    for (bool more = true; more;) {
+        more = takeInQueuedEvents() > 0 && eventsLeftWaiting_;
+        if (scheduler_.hasEventsDueBy(now_)) catchUpTo(now_);
+    }
     reportChanges();
 }
 

@@ -41,7 +41,8 @@ public:
 
     void scheduleEvent(EventVariant event) final;
     /// Takes in what the served interfaces have queued, and then `event`, so that the thread that runs the
-    /// engine can hand its own events over without a queue and still after those that it queued earlier.
+    /// engine can hand its own events over without a queue and still after those that it queued earlier,
+    /// unless the lists had no room for them.
     virtual bool scheduleBehindQueued(EventVariant& event);
     /// Dispatches what is due by the later of `end` and the current time, which does not move. An end that
     /// is not finite is the current time.
@@ -49,6 +50,8 @@ public:
     /// The same outside a block, with the external data open. From inside the engine it does nothing.
     void catchUpTo(Milliseconds time);
     /// A block without audio or duration: takes in what is queued, dispatches what is due, and reports.
+    /// Unlike a block, it goes on taking in what the queues hold for as long as what it dispatches makes
+    /// room.
     virtual void applyQueuedEvents();
 
     void handlePresetEvent(const PresetEvent& event);
@@ -123,7 +126,8 @@ private:
 
     bool isRunning() const { return running_ || scheduler_.currentEvent(); }
     void runWithDataOpen(auto work);
-    void takeInQueuedEvents();
+    /// Gives how many events it took in.
+    size_t takeInQueuedEvents();
     void reportChanges();
     void runPatcher(const double* const* inputs, size_t numInputs, double* const* outputs, size_t numOutputs,
                     size_t frames);
@@ -149,6 +153,8 @@ private:
     bool patcherRunning_ = false;  ///< Inside the patcher's `process`.
     /// Raised during start-up and presets: changes go out at once, and touch no preset.
     bool quiet_ = false;
+    /// A queue may hold events that found no room in the lists.
+    bool eventsLeftWaiting_ = false;
 };
 
 }  // namespace KIVO

@@ -12,7 +12,7 @@ namespace KIVO {
 /// Events in time order; among equal times the one added first comes first.
 ///
 /// Adding in time order and dropping from the front cost the same however long the list is. Nothing is
-/// allocated while the list stays within half of the room reserved, or empties in between.
+/// allocated while the list holds no more than the room reserved.
 template <typename Event>
 class EventList {
 public:
@@ -91,7 +91,8 @@ void EventList<Event>::addEvent(Event event, size_t from) {
         *std::move(begin() + 1, begin() + 1 + position, begin()) = std::move(event);
         return;
     }
-    if (events_.size() == events_.capacity() && dropped_ >= size()) {
+    // Slots spent at the front are taken back before the list would grow.
+    if (events_.size() == events_.capacity() && dropped_ > 0) {
         events_.erase(events_.begin(), begin());
         dropped_ = 0;
     }

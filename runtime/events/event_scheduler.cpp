@@ -1,5 +1,6 @@
 #include "events/event_scheduler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,8 +9,11 @@
 namespace KIVO {
 namespace {
 
-/// Beside two events for each parameter: a patcher's clocks, its notes and the transport's changes.
+/// Beside two events for each parameter: notes, messages, presets and the transport's changes.
 constexpr size_t kEventsBesideParameters = 64;
+/// Kept from the queues for what a block schedules itself: the patcher's clocks and outlets, the host's
+/// notes and the transport's changes that it hands over between blocks.
+constexpr size_t kEventsOfTheBlock = 64;
 
 const ClockEvent* asClock(const EventVariant& event, const EventTarget* target, ClockIndex clock) {
     const auto* found = event.getIf<ClockEvent>();
@@ -24,7 +28,8 @@ EventScheduler::EventScheduler() {
 
 void EventScheduler::reserveForPatcher(size_t parameterCount) {
     // A first block may bring each parameter's start-up value and a host's set of each of them.
-    const size_t room = 2 * parameterCount + kEventsBesideParameters;
+    intakeLimit_ = std::max(intakeLimit_, 2 * parameterCount + kEventsBesideParameters);
+    const size_t room = intakeLimit_ + kEventsOfTheBlock;
     future_.reserve(room);
     due_.reserve(room);
     armed_.reserve(kEventsBesideParameters);

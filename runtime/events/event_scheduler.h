@@ -20,6 +20,9 @@ public:
     /// While no block runs, as a patcher is installed: room for what its blocks bring, so that they need
     /// not grow the lists. The room is never given back.
     void reserveForPatcher(size_t parameterCount);
+    /// How many events the queues may still bring into the future list, so that what the patcher
+    /// schedules during the block finds room too. What does not fit waits in its queue.
+    size_t intakeRoom() const { return future_.size() < intakeLimit_ ? intakeLimit_ - future_.size() : 0; }
 
     /// Sets the least distance between two firings of one clock within a pass: one sample.
     void setSampleRate(double sampleRate);
@@ -88,6 +91,7 @@ private:
     size_t next_ = 0;  ///< The position in the due list after the event being dispatched.
     Milliseconds passEnd_ = 0;
     Milliseconds sampleDuration_ = 0.02267573696;
+    size_t intakeLimit_ = 0;
 };
 
 template <typename Dispatch>

@@ -16,8 +16,11 @@ public:
     virtual void notifyParameterValueChanged(const ParameterEvent& source, ParameterIndex index,
                                              double value) = 0;
 
-    /// At the start of a block: moves what was queued into the list, no earlier than `now`.
-    virtual void drainIncomingQueueToEventList(EventList<EventVariant>& list, Milliseconds now) = 0;
+    /// At the start of a block: moves what was queued into the list, no earlier than `now`, but no more
+    /// than `room` events, so that the list need not grow; the rest wait, in order, for the next call.
+    /// Gives how many it moved.
+    virtual size_t drainIncomingQueueToEventList(EventList<EventVariant>& list, Milliseconds now,
+                                                 size_t room) = 0;
 
     /// At the end of a block: sends what changed, at most once every 15 ms of engine time.
     virtual void pushDirtyParameters(Milliseconds now) = 0;

@@ -59,12 +59,14 @@ void ParameterInterfaceAsyncImpl<Shadow>::notifyParameterValueChanged(const Para
 }
 
 template <typename Shadow>
-void ParameterInterfaceAsyncImpl<Shadow>::drainIncomingQueueToEventList(EventList<EventVariant>& list,
-                                                                        Milliseconds now) {
-    for (EventVariant event; incoming_->dequeue(event);) {
+size_t ParameterInterfaceAsyncImpl<Shadow>::drainIncomingQueueToEventList(EventList<EventVariant>& list,
+                                                                          Milliseconds now, size_t room) {
+    size_t moved = 0;
+    for (EventVariant event; moved < room && incoming_->dequeue(event); ++moved) {
         event.postponeTo(now);
         list.addEvent(std::exchange(event, {}));
     }
+    return moved;
 }
 
 template <typename Shadow>

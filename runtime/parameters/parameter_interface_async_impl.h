@@ -33,7 +33,8 @@ public:
     void refreshParameterCountAndValues() override;
     void notifyParameterValueChanged(const ParameterEvent& source, ParameterIndex index,
                                      double value) override;
-    void drainIncomingQueueToEventList(EventList<EventVariant>& list, Milliseconds now) override;
+    size_t drainIncomingQueueToEventList(EventList<EventVariant>& list, Milliseconds now,
+                                         size_t room) override;
     void pushDirtyParameters(Milliseconds now) override;
     void pushOutgoingEvent(const EventVariant& event) override;
     void notifyOutgoingEvents() override;

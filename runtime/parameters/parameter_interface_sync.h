@@ -28,7 +28,10 @@ public:
     void pushOutgoingEvent(const EventVariant& event) final;
 
     void drainEvents() final {}
-    void drainIncomingQueueToEventList(EventList<EventVariant>& /*list*/, Milliseconds /*now*/) final {}
+    size_t drainIncomingQueueToEventList(EventList<EventVariant>& /*list*/, Milliseconds /*now*/,
+                                         size_t /*room*/) final {
+        return 0;
+    }
     void pushDirtyParameters(Milliseconds /*now*/) final {}
     void notifyOutgoingEvents() final {}
     bool isActive() const final { return true; }

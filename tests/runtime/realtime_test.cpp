@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "realtime_probe.h"
 #include "rig.h"
@@ -55,6 +58,72 @@ TEST_F(Playing, NeedsNoMemoryAndNoLockFromTheFirstBlockOn) {
         ASSERT_EQ(probe.violations(), RealtimeViolations{}) << "in block " << block;
         interface->drainEvents();
     }
+}
+
+/// Writes down the notes that reach it, into room made beforehand, as "note 3 @ 1003".
+class Listening : public TestPatcher {
+public:
+    explicit Listening(size_t notes) : TestPatcher(kParameters) {
+        logging = false;
+        heard.reserve(notes);
+    }
+    void processMidiEvent(Milliseconds time, int, const std::uint8_t* data, size_t) override {
+        heard.push_back({data[1] + 128 * data[2], time});
+    }
+
+    std::vector<std::pair<int, Milliseconds>> heard;
+};
+
+TEST(Crowded, ABlockTakesInWhatFitsAndLeavesTheRestWaitingInOrder) {
+    if (!RealtimeProbe::isAvailable()) GTEST_SKIP() << RealtimeProbe::kUnavailable;
+    // A note a millisecond, as many as a block of 16384 frames can bring, and more.
+    constexpr int kNotes = 400;
+    for (const size_t frames : {64, 16384}) {
+        SCOPED_TRACE(frames);
+        auto* patcher = new Listening(kNotes);
+        CoreObject core{PatcherPtr(patcher)};
+        const auto interface = core.createParameterInterface(Kind::AsyncConcurrent, nullptr);
+        const auto run = [&] { core.process(nullptr, 0, nullptr, 0, frames); };
+        core.prepareToProcess(48000, frames);
+        run();
+
+        const Milliseconds start = core.getCurrentTime();
+        auto preset = std::make_shared<PatcherState>();
+        for (const std::string& id : patcher->ids) preset->getSubState(id.c_str()).add("value", 0.25);
+        interface->scheduleEvent(PresetEvent{0, PresetEvent::Type::Set, std::move(preset)});
+        for (size_t i = 0; i < kParameters; ++i) interface->setParameterValue(i, 0.75, 0);
+        for (int note = 0; note < kNotes; ++note) {
+            interface->scheduleEvent(MidiEvent(start + note, 0, 0x90, note % 128, note / 128));
+        }
+
+        const RealtimeProbe probe;
+        while (patcher->heard.size() < kNotes && core.getCurrentTime() < start + 2 * kNotes) run();
+        EXPECT_EQ(probe.violations(), RealtimeViolations{});
+
+        ASSERT_EQ(patcher->heard.size(), kNotes);
+        for (int note = 0; note < kNotes; ++note) {
+            const auto [heard, time] = patcher->heard[note];
+            ASSERT_EQ(heard, note);
+            // Small blocks take each note in before its time; a large one leaves some to the next.
+            const Milliseconds earliest = note > 0 ? patcher->heard[note - 1].second : start;
+            ASSERT_GE(time, frames == 64 ? start + note : std::max(earliest, start + note)) << note;
+            ASSERT_LE(time, frames == 64 ? start + note : start + note + 1000.0 * frames / 48000) << note;
+        }
+        EXPECT_THAT(patcher->values, testing::Each(0.75));
+    }
+}
+
+TEST(Crowded, WhatIsQueuedIsAllAppliedAtOnceWhenItIsDue) {
+    constexpr int kNotes = 1000;
+    auto* patcher = new Listening(kNotes);
+    CoreObject core{PatcherPtr(patcher)};
+    core.prepareToProcess(48000, 64);
+    core.process(nullptr, 0, nullptr, 0, 64);
+    for (int note = 0; note < kNotes; ++note)
+        core.scheduleEvent(MidiEvent(0, 0, 0x90, note % 128, note / 128));
+    core.applyQueuedEvents();
+    ASSERT_EQ(patcher->heard.size(), kNotes);
+    for (int note = 0; note < kNotes; ++note) ASSERT_EQ(patcher->heard[note].first, note);
 }
 
 TEST_F(Playing, ComesToRestOnOneValueAfterManyThreadsHaveHadTheirWay) {
