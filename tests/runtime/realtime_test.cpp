@@ -75,7 +75,6 @@ public:
 };
 
 TEST(Crowded, ABlockTakesInWhatFitsAndLeavesTheRestWaitingInOrder) {
-    if (!RealtimeProbe::isAvailable()) GTEST_SKIP() << RealtimeProbe::kUnavailable;
     // A note a millisecond, as many as a block of 16384 frames can bring, and more.
     constexpr int kNotes = 400;
     for (const size_t frames : {64, 16384}) {
@@ -98,7 +97,10 @@ TEST(Crowded, ABlockTakesInWhatFitsAndLeavesTheRestWaitingInOrder) {
 
         const RealtimeProbe probe;
         while (patcher->heard.size() < kNotes && core.getCurrentTime() < start + 2 * kNotes) run();
-        EXPECT_EQ(probe.violations(), RealtimeViolations{});
+        // A sanitizer build, where the probe sees nothing, checks the order alone.
+        if (RealtimeProbe::isAvailable()) {
+            EXPECT_EQ(probe.violations(), RealtimeViolations{});
+        }
 
         ASSERT_EQ(patcher->heard.size(), kNotes);
         for (int note = 0; note < kNotes; ++note) {
