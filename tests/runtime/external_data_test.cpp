@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <stdexcept>
@@ -160,12 +161,34 @@ TEST_F(ExternalData, ALenderThatANewPatcherGivesItsMemoryBackMayLendAgainAtOnce)
     EXPECT_EQ(installed->refs[1].data, second);
 }
 
+/// A lender's own lock. It gives up after a while, so that a test that would hang fails instead.
+class LenderLock {
+public:
+    bool lockWithin(std::chrono::seconds limit) {
+        std::unique_lock guard(mutex_);
+        if (!freed_.wait_for(guard, limit, [&] { return !held_; })) return false;
+        held_ = true;
+        return true;
+    }
+    void unlock() {
+        {
+            const std::lock_guard guard(mutex_);
+            held_ = false;
+        }
+        freed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    bool held_ = false;
+};
+
 TEST_F(ExternalData, ALenderWhoseReleaserTakesALockThatItsOtherThreadHoldsToLendAgainIsGivenItsMemory) {
-    // Without a wait that gives up, a releaser called under the mirrors' lock would hang the test.
-    std::timed_mutex lenderLock;
+    LenderLock lenderLock;
     Lines given;
     core.setExternalData("sound", first, 16, kStereo, [&](const char* name, char* memory) {
-        if (!lenderLock.try_lock_for(std::chrono::seconds(10))) return given.push_back("stalled");
+        if (!lenderLock.lockWithin(std::chrono::seconds(10))) return given.push_back("stalled");
         given.push_back(joinWords(name, memory));
         lenderLock.unlock();
     });
@@ -173,10 +196,11 @@ TEST_F(ExternalData, ALenderWhoseReleaserTakesALockThatItsOtherThreadHoldsToLend
 
     std::promise<void> holding, installing;
     std::thread lender([&] {
-        const std::lock_guard lock(lenderLock);
+        EXPECT_TRUE(lenderLock.lockWithin(std::chrono::seconds(10)));
         holding.set_value();
         installing.get_future().wait();
         core.setExternalData("sound", second, 16, kStereo);
+        lenderLock.unlock();
     });
     holding.get_future().wait();
     auto* installed = new TestPatcher;
