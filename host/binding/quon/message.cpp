@@ -71,54 +71,35 @@ atoms message<threadsafe::any_thread>::operator()(const atom& value, int inlet_n
     return run({value}, inlet_number);
 }
 
-atoms message<threadsafe::as_owner>::operator()(const atoms& list, int inlet_number) {
-    inlet_number = resolve_inlet(inlet_number);
-    if (runs_here()) return run(list, inlet_number);
-
-    // The call names no object for the host: it may come after the message has gone, and finds nothing.
-    if (waiting_.try_enqueue({waiting_copy(list), inlet_number})) {
-        const lifeline::address_atoms address = lifeline_.address();
-        velm::defer(nullptr, defer_callback, nullptr, lifeline::address_size, address.data());
-    }
-    return {};
-}
-
-atoms message<threadsafe::as_owner>::operator()(const atom& value, int inlet_number) {
-    return (*this)(atoms{value}, inlet_number);
-}
-
-void message<threadsafe::as_owner>::defer_callback(void*, velm::symbol*, short count,
-                                                   const velm::atom* atoms) {
-    lifeline::reach<message>(count, atoms, [](message& self) {
-        if (deferred_message call; call.pop(self.waiting_)) self.run(call.arguments.list, call.inlet_number);
-    });
-}
-
-atoms message<threadsafe::as_owner, waiting::latest_call>::operator()(const atoms& list, int inlet_number) {
+template <waiting kept>
+atoms message<threadsafe::as_owner, kept>::operator()(const atoms& list, int inlet_number) {
     inlet_number = resolve_inlet(inlet_number);
     if (runs_here()) {
-        // A call that still waits is older than this one, and must not undo it when it runs.
-        deferred_message older;
-        waiting_.take(older);
+        waiting_.overtake();
         return run(list, inlet_number);
     }
-    // One replay is asked for each call that finds none waiting; a replay that finds none does nothing.
-    if (waiting_.put({waiting_copy(list), inlet_number})) {
+    // The call names no object for the host: it may come after the message has gone, and finds nothing.
+    if (waiting_.keep({waiting_copy(list), inlet_number})) {
         const lifeline::address_atoms address = lifeline_.address();
         velm::defer(nullptr, defer_callback, nullptr, lifeline::address_size, address.data());
     }
     return {};
 }
 
-atoms message<threadsafe::as_owner, waiting::latest_call>::operator()(const atom& value, int inlet_number) {
+template <waiting kept>
+atoms message<threadsafe::as_owner, kept>::operator()(const atom& value, int inlet_number) {
     return (*this)(atoms{value}, inlet_number);
 }
 
-void message<threadsafe::as_owner, waiting::latest_call>::defer_callback(void*, velm::symbol*, short count,
-                                                                         const velm::atom* atoms) {
+template <waiting kept>
+void message<threadsafe::as_owner, kept>::defer_callback(void*, velm::symbol*, short count,
+                                                         const velm::atom* atoms) {
     lifeline::reach<message>(count, atoms, [](message& self) {
         if (deferred_message call; self.waiting_.take(call)) self.run(call.arguments.list, call.inlet_number);
     });
 }
+
+template class message<threadsafe::as_owner, waiting::every_call>;
+template class message<threadsafe::as_owner, waiting::latest_call>;
 
 }  // namespace lumo::quon

@@ -79,19 +79,54 @@ public:
 struct deferred_message {
     waiting_list arguments;
     int inlet_number = no_inlet;
+};
 
-    using ring = moodycamel::ReaderWriterQueue<deferred_message>;
+/// The calls that wait for the main thread, as `kept` says. Each keeps a call from another thread without
+/// waiting, locking or allocating, and says whether the main thread must be asked to replay one.
+template <waiting kept>
+class waiting_calls;
 
-    /// [main] Takes the oldest call out of the ring; false when none waits.
-    bool pop(ring& waiting) { return waiting.try_dequeue(*this); }
+/// In order; a call that finds three waiting is dropped.
+template <>
+class waiting_calls<waiting::every_call> {
+public:
+    /// [other thread] True when the call was kept.
+    bool keep(deferred_message call) { return ring_.try_enqueue(std::move(call)); }
+    /// [main] Takes the oldest; false when none waits.
+    bool take(deferred_message& call) { return ring_.try_dequeue(call); }
+    /// [main] A call that runs on the main thread leaves those that wait as they are.
+    void overtake() {}
+
+private:
+    moodycamel::ReaderWriterQueue<deferred_message> ring_{2};  ///< Rounded up to four slots, one kept free.
+};
+
+/// The newest alone: a call takes the place of one that waits, which is dropped.
+template <>
+class waiting_calls<waiting::latest_call> {
+public:
+    /// [other thread] True when no call waited, so that one replay is asked for each that finds none; a
+    /// replay that finds none does nothing.
+    bool keep(deferred_message call) { return slot_.put(std::move(call)); }
+    /// [main]
+    bool take(deferred_message& call) { return slot_.take(call); }
+    /// [main] A call that still waits is older than one that runs now, and must not undo it when it runs.
+    void overtake() {
+        deferred_message older;
+        slot_.take(older);
+    }
+
+private:
+    /// A call that was replaced is let go by the calling thread, when it writes the call's place again.
+    latest_slot<deferred_message> slot_;
 };
 
 /// A message that runs on the main thread, unless its whole class is safe on any.
 ///
-/// A call from another thread never waits: it is kept for the main thread, in order, and dropped when three
-/// are waiting already. Two other threads must not call one message at the same moment.
-template <>
-class message<threadsafe::as_owner> : public message_base {
+/// A call from another thread never waits: it is kept for the main thread as `kept` says, and a call that is
+/// not kept is dropped. Two other threads must not call one message at the same moment.
+template <waiting kept>
+class message<threadsafe::as_owner, kept> : public message_base {
 public:
     using message_base::message_base;
 
@@ -99,36 +134,16 @@ public:
     atoms operator()(const atom& value, int inlet_number = no_inlet) override;
 
 private:
-    /// [main] Replays the oldest call of the message that the host hands back in place of a selector.
+    /// [main] Replays a call that waits, if one does.
     static velm::deferred_call defer_callback;
 
-    deferred_message::ring waiting_{2};  ///< Rounded up to four slots, of which one stays free.
-    /// What the host's deferred calls carry. It goes first, so that no call reaches the ring as it goes.
+    waiting_calls<kept> waiting_;
+    /// What the host's deferred calls carry. It goes first, so that no call reaches the waiting ones as they
+    /// go.
     lifeline lifeline_{this};
 };
 
-/// A message that runs on the main thread, unless its whole class is safe on any, and whose newest call is
-/// the one that counts, as when it tells a state.
-///
-/// A call from another thread never waits: it is kept for the main thread in place of one that still waits,
-/// which is dropped; a call on the main thread drops it too. Two other threads must not call one message at
-/// the same moment.
-template <>
-class message<threadsafe::as_owner, waiting::latest_call> : public message_base {
-public:
-    using message_base::message_base;
-
-    atoms operator()(const atoms& list, int inlet_number = no_inlet) override;
-    atoms operator()(const atom& value, int inlet_number = no_inlet) override;
-
-private:
-    /// [main] Runs the call that waits, if one does.
-    static velm::deferred_call defer_callback;
-
-    /// A call that was replaced is let go by the calling thread, when it writes the call's place again.
-    latest_slot<deferred_message> waiting_;
-    /// What the host's deferred calls carry. It goes first, so that no call reaches the slot as it goes.
-    lifeline lifeline_{this};
-};
+extern template class message<threadsafe::as_owner, waiting::every_call>;
+extern template class message<threadsafe::as_owner, waiting::latest_call>;
 
 }  // namespace lumo::quon
