@@ -22,8 +22,10 @@ test: all
 stress: all
 	QUIB_STRESS_SECONDS=150 $(BUILD)/tests/plugin/plugin_stress
 
+# Builds only what it plays: the plug-in and the render tool.
 demo: override PRESET = release
-demo: all
+demo: configure
+	cmake --build --preset $(PRESET) --parallel $(JOBS) --target quib_mono_24 velm-render
 	@mkdir -p build/demo
 	@for preset in examples/*.json; do \
 	    build/velm-render build/demo/$$(basename $$preset .json).wav --preset $$preset --hold 8 --seconds 11 || exit; \
