@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 BUILD = $(if $(filter release,$(PRESET)),build,build-$(PRESET))
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 
-.PHONY: all configure test stress demo bench format format-check tidy checkers clean
+.PHONY: all configure test stress plain-x86-64 demo bench format format-check tidy checkers clean
 
 all: configure
 	cmake --build --preset $(PRESET) --parallel $(JOBS)
@@ -21,6 +21,16 @@ test: all
 # Five minutes in all: each edition plays for half of them. QUIB_STRESS_SEED repeats a run's choices.
 stress: all
 	QUIB_STRESS_SECONDS=150 $(BUILD)/tests/plugin/plugin_stress
+
+# The voice's tests and the library's reference renders on an emulated processor without AVX, which takes
+# the plain x86-64 code of every signal path; a processor with AVX2 takes a vector version, and the tests
+# of `make test` see only that one. Two minutes or so.
+plain-x86-64: override PRESET = release
+plain-x86-64: configure
+	@scripts/install-packages plain-x86-64
+	cmake --build --preset $(PRESET) --parallel $(JOBS) --target patcher_tests plugin_tests
+	qemu-x86_64 -cpu Westmere build/tests/patcher/patcher_tests
+	qemu-x86_64 -cpu Westmere build/tests/plugin/plugin_tests --gtest_filter='ReferenceRenders.*'
 
 # Builds only what it plays: the plug-in and the render tool.
 demo: override PRESET = release

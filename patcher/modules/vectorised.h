@@ -4,6 +4,7 @@
 /// for plain x86-64, and the loader picks the best that the processor has. Clang builds only the last.
 ///
 /// Each sanitizer build keeps a smaller set, so that the tests run every variant on a machine that has all.
+/// `make plain-x86-64` runs the voice's tests on the plain version, which such a machine never picks.
 ///
 /// GCC cannot clone a virtual function, so a module's `perform` hands the pass to a function with this mark.
 #if defined(__clang__)
