@@ -24,12 +24,13 @@ stress: all
 
 # The voice's tests and the library's reference renders on an emulated processor without AVX, which takes
 # the plain x86-64 code of every signal path; a processor with AVX2 takes a vector version, and the tests
-# of `make test` see only that one. Two minutes or so.
+# of `make test` see only that one. Two minutes or so. The Cost tests are left out: they weigh the heap,
+# which the tests before them in one process disturb, where CTest gives each test a process of its own.
 plain-x86-64: override PRESET = release
 plain-x86-64: configure
 	@scripts/install-packages plain-x86-64
 	cmake --build --preset $(PRESET) --parallel $(JOBS) --target patcher_tests plugin_tests
-	qemu-x86_64 -cpu Westmere build/tests/patcher/patcher_tests
+	qemu-x86_64 -cpu Westmere build/tests/patcher/patcher_tests --gtest_filter='-Cost.*'
 	qemu-x86_64 -cpu Westmere build/tests/plugin/plugin_tests --gtest_filter='ReferenceRenders.*'
 
 # Builds only what it plays: the plug-in and the render tool.
