@@ -43,14 +43,15 @@ private:
     void checkModules(const json& modules) const {
         if (!modules.is_object()) return ignore(kModulesKey, "it holds no modules by name");
         for (const auto& [module, parameters] : modules.items()) {
-            const auto first = std::lower_bound(parameters_.begin(), parameters_.end(), module + '/');
-            if (first == parameters_.end() || !first->starts_with(module + '/')) {
+            const std::string prefix = module + '/';
+            const auto first = std::lower_bound(parameters_.begin(), parameters_.end(), prefix);
+            if (first == parameters_.end() || !first->starts_with(prefix)) {
                 ignore(module, "it is no module of the voice");
             } else if (!parameters.is_object()) {
                 ignore(module, "it holds no parameters by name");
             } else {
                 for (const auto& [parameter, entry] : parameters.items())
-                    checkParameter(module + '/' + parameter, entry);
+                    checkParameter(prefix + parameter, entry);
             }
         }
     }
@@ -63,7 +64,8 @@ private:
             return ignore(id, "it holds no number under \"value\"");
         }
         for (const auto& [key, ignored] : entry.items()) {
-            if (key != kValueKey) ignore(id + '/' + key, "the voice reads only \"value\"");
+            if (key != kValueKey)
+                ignore(std::string(id).append("/").append(key), "the voice reads only \"value\"");
         }
     }
 
