@@ -68,12 +68,13 @@ public:
     [[nodiscard]] MemoryToGiveBack attach(DataRefIndex index, DataRef& ref);
     /// The patcher that had the reference is gone.
     void detach() { dataRef_ = nullptr; }
-    /// Gives back the memory handed in, unless it is `successor`, which takes its place.
-    void giveBackMemory(char* successor);
-    /// The same, but hands the memory and its releaser to the caller, to be given back later.
+    /// Lets go of the memory handed in, unless it is `successor`, which takes its place, and hands it and its
+    /// releaser to the caller, to be given back later.
     [[nodiscard]] MemoryToGiveBack letGoOfMemory(char* successor);
 
 private:
+    /// The same, but gives the memory back at once, on the thread that lets it go, and keeps the releaser.
+    void giveBackMemory(char* successor);
     DataRef& dataRef() const;
 
     DataRefIndex index_ = -1;

@@ -52,11 +52,6 @@ public:
         if (from < size()) events_.erase(std::remove_if(begin() + from, end(), matches), end());
     }
 
-    /// How many events from position `from` on match.
-    size_t countIf(auto matches, size_t from = 0) const {
-        return from < size() ? static_cast<size_t>(std::count_if(begin() + from, end(), matches)) : 0;
-    }
-
     /// Takes out the first matching event from position `from` on, if there is one.
     std::optional<Event> takeFirstIf(auto matches, size_t from = 0) {
         if (from >= size()) return std::nullopt;
