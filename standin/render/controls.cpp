@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <sndfile.hh>
 #include <stdexcept>
 #include <vector>
 
 #include "input_file.h"
+#include "warning.h"
 
 namespace render {
 namespace {
@@ -67,8 +67,9 @@ public:
         if (file_.frames() < 1) fail("it holds no frames");
         // Its frames are the render's: at another rate the phrase would play faster or slower.
         if (file_.samplerate() != rate) {
-            fail("it was recorded at " + decimal(file_.samplerate()) + " Hz, and the render runs at " +
-                 decimal(rate) + " Hz; give --rate " + decimal(file_.samplerate()));
+            fail(printed("it was recorded at %.10g Hz, and the render runs at %.10g Hz; give --rate %.10g",
+                         static_cast<double>(file_.samplerate()), rate,
+                         static_cast<double>(file_.samplerate())));
         }
     }
 
@@ -88,12 +89,6 @@ private:
     static SndfileHandle checked(const std::string& name) {
         requireInputFile(name);
         return SndfileHandle(name);
-    }
-
-    static std::string decimal(double number) {
-        char digits[32];
-        std::snprintf(digits, sizeof digits, "%.10g", number);
-        return digits;
     }
 
     [[noreturn]] void fail(const std::string& reason) const {

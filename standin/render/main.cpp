@@ -80,11 +80,9 @@ void warnOfUselessOutput(double peak, const Options& options) {
 /// A file of floats holds it, but a player or a conversion to whole numbers clips it.
 void warnOfPeakAboveFullScale(const std::string& name, double peak) {
     if (!(peak > 1) || !std::isfinite(peak)) return;
-    char said[64];
-    std::snprintf(said, sizeof said, "%.1f dB", 20 * std::log10(peak));
-    warn(name + " goes past full scale, by " + said +
-         " at its peak, and clips where it is played; "
-         "Amp/pLevel lowers it");
+    warn(name + printed(" goes past full scale, by %.1f dB at its peak, and clips where it is played; "
+                        "Amp/pLevel lowers it",
+                        20 * std::log10(peak)));
 }
 
 /// ", right side silent" and the like, or nothing when both sides sound or neither does.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -39,19 +38,6 @@ std::vector<std::string> parameterIds() {
     return ids;
 }
 
-std::string hertz(double rate) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.10g Hz", rate);
-    return digits;
-}
-
-/// As the last line gives the render's length.
-std::string duration(double seconds) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.3f s", seconds);
-    return digits;
-}
-
 standin::Sound readSoundFile(const std::string& name) {
     requireInputFile(name);
     standin::Sound sound = standin::readSound(name);
@@ -62,11 +48,10 @@ standin::Sound readSoundFile(const std::string& name) {
 /// The voice holds a sound's rate up to a limit of its own, and plays a sound above it as if it were at it.
 void warnOfRateAboveTheVoice(const std::string& name, double rate, double held) {
     if (held >= rate) return;
-    char heard[96];
-    std::snprintf(heard, sizeof heard, "%.1f semitones low and %.3g times as slow",
-                  12 * std::log2(rate / held), rate / held);
-    warn(name + " is at " + hertz(rate) + ", above the voice's limit of " + hertz(held) + ": it plays " +
-         heard + "; resample it to " + hertz(held) + " or less");
+    warn(name +
+         printed(" is at %.10g Hz, above the voice's limit of %.10g Hz: it plays %.1f semitones low and "
+                 "%.3g times as slow; resample it to %.10g Hz or less",
+                 rate, held, 12 * std::log2(rate / held), rate / held, held));
 }
 
 }  // namespace
@@ -140,7 +125,8 @@ void Player::applySettingsUpTo(double seconds) {
 }
 
 void Player::warnOfUnappliedSettings(long frames) const {
-    const std::string length = duration(static_cast<double>(frames) / options_.rate);
+    // As the last line gives the render's length.
+    const std::string length = printed("%.3f s", static_cast<double>(frames) / options_.rate);
     for (size_t i = nextSetting_; i < options_.settings.size(); ++i) {
         const Setting& setting = options_.settings[i];
         const bool afterTheEnd = setting.seconds * options_.rate >= static_cast<double>(frames);
