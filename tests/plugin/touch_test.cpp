@@ -20,14 +20,9 @@ TEST(Touches, ReadTheValueThatWasJustSetInBothEditionsAndOnEveryThread) {
     for (const standin::Edition edition : kEditions) {
         std::optional<RealtimeProbe> probe;
         RealtimeViolations violations;
-        const standin::BlockHooks watch{.before = [&](const standin::Signals&) { probe.emplace(); },
-                                        .after =
-                                            [&](const standin::Signals&) {
-                                                const RealtimeViolations block = probe->violations();
-                                                violations.allocations += block.allocations;
-                                                violations.frees += block.frees;
-                                                violations.locks += block.locks;
-                                            }};
+        const standin::BlockHooks watch{
+            .before = [&](const standin::Signals&) { probe.emplace(); },
+            .after = [&](const standin::Signals&) { violations += probe->violations(); }};
         PluginHost host({.edition = edition});
         standin::Box box = host.makeVoice({}, watch);
         host.startAudio();

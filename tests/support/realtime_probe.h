@@ -12,6 +12,12 @@ struct RealtimeViolations {
     std::size_t locks = 0;        ///< pthread_mutex_lock, and so `std::mutex::lock`.
 
     std::size_t total() const { return allocations + frees + locks; }
+    RealtimeViolations& operator+=(const RealtimeViolations& more) {
+        allocations += more.allocations;
+        frees += more.frees;
+        locks += more.locks;
+        return *this;
+    }
     bool operator==(const RealtimeViolations&) const = default;
 };
 
